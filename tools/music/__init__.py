@@ -1,0 +1,1 @@
+"""Background music for Quarrystone: score, instruments and loop rendering."""
