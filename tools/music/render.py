@@ -49,8 +49,10 @@ class Bus:
 
     def folded(self):
         out = self.buf[:, :self.n].copy()
-        over = self.buf[:, self.n:]
-        out[:, :over.shape[1]] += over
+        # The tail may be longer than a very short loop: fold it in loop-sized pieces.
+        for s in range(self.n, self.buf.shape[1], self.n):
+            piece = self.buf[:, s:s + self.n]
+            out[:, :piece.shape[1]] += piece
         return out
 
 
@@ -90,8 +92,18 @@ def master_eq(x, hp_hz=35.0):
     return np.fft.irfft(spec * gain, n, axis=-1)
 
 
-def render():
-    """Return the finished loop as float64 stereo, shape (2, n), peak -3 dBFS."""
+# Mix levels per instrument (linear); the mix is normalised afterwards, so
+# these only set the balance between parts.
+LEVELS = dict(flute=0.34, bell=0.14, harp=0.18, bass=0.15, pad=0.16, drum=0.2,
+              shaker=0.07)
+
+
+def render(levels=None, normalise=True):
+    """Return the finished loop as float64 stereo, shape (2, n), peak -3 dBFS.
+
+    `levels` overrides entries of LEVELS, e.g. to solo a part while balancing.
+    """
+    lv = dict(LEVELS, **(levels or {}))
     n = loop_length()
     spb = samples_per_beat()
     rng = np.random.default_rng(SEED)
@@ -109,14 +121,14 @@ def render():
     # Lead: wooden flute, slightly right of centre.
     for beat, length, note, vel in score.melody():
         v = synth.flute(note, length * spb / SR, rng)
-        place(onset(beat, 4), v, 0.12, 0.34 * vel, 0.55)
+        place(onset(beat, 4), v, 0.12, lv["flute"] * vel, 0.55)
 
     # Bell sparkle in the second half, further right.
     cache = {}
     for beat, length, note, vel in score.bells():
         if note not in cache:
             cache[note] = synth.bell(note)
-        place(onset(beat, 3), cache[note], 0.4, 0.09 * vel, 0.8)
+        place(onset(beat, 3), cache[note], 0.4, lv["bell"] * vel, 0.8)
 
     # Harp arpeggios on the left, each note left to ring under the next.
     cache = {}
@@ -124,7 +136,7 @@ def render():
         if note not in cache:
             cache[note] = synth.pluck(note, 1.6, bright=0.9, pos=0.22)
         vel *= rng.uniform(0.9, 1.05)
-        place(onset(beat, 5), cache[note], -0.35, 0.15 * vel, 0.45)
+        place(onset(beat, 5), cache[note], -0.35, lv["harp"] * vel, 0.45)
 
     # Bass: a dark low string, plucked near the middle, centred.
     cache = {}
@@ -133,7 +145,7 @@ def render():
         if key not in cache:
             cache[key] = synth.pluck(note, length * spb / SR + 0.35, bright=0.45,
                                      pos=0.35, decay=1.5)
-        place(onset(beat, 3), cache[key], 0.0, 0.26 * vel, 0.15)
+        place(onset(beat, 3), cache[key], 0.0, lv["bass"] * vel, 0.15)
 
     # Pad: a soft bowed bed spread wide, one chord per bar, cross-fading.
     cache = {}
@@ -141,21 +153,22 @@ def render():
         if notes not in cache:
             cache[notes] = synth.pad(notes, length * spb / SR)
         left, right = cache[notes]
-        place(int(beat * spb), left, 0, 0.11 * vel, 0.7, right=right)
+        place(int(beat * spb), left, 0, lv["pad"] * vel, 0.7, right=right)
 
     # Hand percussion, kept light.
     drums, shakes = score.percussion()
     drum_voices = [synth.frame_drum(rng) for _ in range(3)]
     for i, (beat, _, _, vel) in enumerate(drums):
-        place(onset(beat, 3), drum_voices[i % 3], -0.1, 0.22 * vel, 0.2)
+        place(onset(beat, 3), drum_voices[i % 3], -0.1, lv["drum"] * vel, 0.2)
     shake_voices = [synth.shaker(rng) for _ in range(4)]
     for i, (beat, _, _, vel) in enumerate(shakes):
-        place(onset(beat, 6), shake_voices[i % 4], 0.45, 0.045 * vel, 0.3)
+        place(onset(beat, 6), shake_voices[i % 4], 0.45, lv["shaker"] * vel, 0.3)
 
     mix = dry.folded()
     wet = circular_convolve(send.folded(), reverb_ir(n, rng))
     mix = mix + 0.22 * wet
     mix = master_eq(mix)
     mix -= mix.mean(axis=1, keepdims=True)
-    mix *= 10 ** (PEAK_DBFS / 20.0) / np.max(np.abs(mix))
+    if normalise:
+        mix *= 10 ** (PEAK_DBFS / 20.0) / np.max(np.abs(mix))
     return mix
