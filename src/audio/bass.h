@@ -1,0 +1,48 @@
+// The audio calls the game uses: open the output device, stream an MP3 file,
+// start and stop it, and set the global stream volume. Implemented on SDL2
+// (device) and libmpg123 (decoding) in bass_sdl.cpp.
+#pragma once
+
+#include <cstdint>
+
+typedef uint32_t DWORD;
+typedef uint64_t QWORD;
+typedef int BOOL;
+typedef DWORD HSTREAM;
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+// Stream flag: restart from the first sample after the last one.
+#define BASS_SAMPLE_LOOP 4
+// Config option: global volume of every stream, 0 (silent) to 10000 (full).
+#define BASS_CONFIG_GVOL_STREAM 5
+
+extern "C" {
+
+// Opens the output device (-1 = the default) at `freq` Hz, stereo.
+// Non-zero only when the device is open; FALSE if it is open already.
+BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* win, const void* dsguid);
+
+// Opens an MP3 file from the file system (mem must be FALSE, offset and
+// length 0 = the whole file). Returns 0 if the file can't be decoded or the
+// device is not open.
+HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
+
+// Starts (or resumes) a stream; from its first sample if `restart`.
+BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
+
+// Stops a stream; a later BASS_ChannelPlay(handle, FALSE) resumes it.
+BOOL BASS_ChannelStop(DWORD handle);
+
+// Only BASS_CONFIG_GVOL_STREAM is known; values above 10000 clamp.
+BOOL BASS_SetConfig(DWORD option, DWORD value);
+
+// Closes the device and frees every stream.
+BOOL BASS_Free(void);
+
+}

@@ -1,0 +1,218 @@
+// The calls of bass.h on an SDL2 output device. Streams are decoded on SDL's
+// audio thread, a buffer at a time, inside the device callback: decoding runs
+// hundreds of times faster than real time, so no decoder thread is needed.
+//
+// Threads: the game calls everything from its main thread; the callback runs
+// on SDL's thread with the device lock held. Everything the callback touches
+// lives in `mixer` and the main thread changes it only under
+// SDL_LockAudioDevice. `device` and `volume` belong to the main thread alone.
+#include "bass.h"
+
+#include "audio_inspect.h"
+#include "mp3_decoder.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kChannels = 2;
+constexpr DWORD kFullVolume = 10000;
+// A volume jump becomes a linear ramp this long, so muting doesn't click.
+constexpr double kRampSeconds = 0.005;
+
+struct Stream {
+    std::unique_ptr<Mp3Decoder> decoder;
+    bool loop = false;
+    bool playing = false;
+};
+
+struct Mixer {
+    std::map<HSTREAM, Stream> streams;
+    float gain = 1.0f;        // gain of the last frame written
+    float targetGain = 1.0f;  // where the ramp is heading
+    float rampStep = 1.0f;    // gain change per frame
+    std::vector<int16_t> decoded;
+    std::vector<int32_t> sum;
+    QsAudioStats stats;
+};
+
+SDL_AudioDeviceID device = 0;
+long deviceRate = 0;
+DWORD volume = kFullVolume;
+HSTREAM nextHandle = 1;
+Mixer mixer;
+
+class DeviceLock {
+public:
+    DeviceLock() { SDL_LockAudioDevice(device); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+};
+
+// Adds what the playing streams yield to mixer.sum; returns whether any played.
+bool mixStreams(size_t frames) {
+    bool any = false;
+    bool starved = false;
+    for (auto& entry : mixer.streams) {
+        Stream& s = entry.second;
+        if (!s.playing) continue;
+        any = true;
+        size_t got = s.decoder->fill(mixer.decoded.data(), frames, s.loop);
+        for (size_t i = 0; i < got * kChannels; ++i) mixer.sum[i] += mixer.decoded[i];
+        if (got < frames) {
+            // The natural end of a one-shot stream is no underrun; a looping
+            // one coming up short is (its file stopped decoding).
+            starved = starved || s.loop;
+            s.playing = false;
+        }
+    }
+    if (starved) ++mixer.stats.underruns;
+    return any;
+}
+
+// Writes mixer.sum to `out`, moving the gain toward its target frame by frame.
+void applyGain(int16_t* out, size_t frames) {
+    for (size_t f = 0; f < frames; ++f) {
+        if (mixer.gain < mixer.targetGain)
+            mixer.gain = std::min(mixer.targetGain, mixer.gain + mixer.rampStep);
+        else if (mixer.gain > mixer.targetGain)
+            mixer.gain = std::max(mixer.targetGain, mixer.gain - mixer.rampStep);
+        for (int c = 0; c < kChannels; ++c) {
+            float v = static_cast<float>(mixer.sum[f * kChannels + c]) * mixer.gain;
+            out[f * kChannels + c] = static_cast<int16_t>(std::lrint(std::clamp(v, -32768.0f, 32767.0f)));
+        }
+    }
+}
+
+void SDLCALL fillDevice(void*, Uint8* out, int len) {
+    size_t frames = static_cast<size_t>(len) / (kChannels * sizeof(int16_t));
+    if (mixer.sum.size() < frames * kChannels) {  // only if SDL asks for more than it said
+        mixer.sum.resize(frames * kChannels);
+        mixer.decoded.resize(frames * kChannels);
+    }
+    std::fill(mixer.sum.begin(), mixer.sum.begin() + frames * kChannels, 0);
+    ++mixer.stats.callbacks;
+    if (mixStreams(frames)) mixer.stats.streamFrames += frames;
+    applyGain(reinterpret_cast<int16_t*>(out), frames);
+}
+
+SDL_AudioDeviceID openDevice(DWORD freq) {
+    SDL_AudioSpec want{};
+    want.freq = static_cast<int>(freq);
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = 1024;
+    want.callback = fillDevice;
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to whatever the hardware wants.
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+void resetMixer(DWORD freq) {
+    mixer.streams.clear();
+    mixer.gain = mixer.targetGain = 1.0f;
+    mixer.rampStep = static_cast<float>(1.0 / (kRampSeconds * freq));
+    mixer.decoded.assign(4096 * kChannels, 0);
+    mixer.sum.assign(4096 * kChannels, 0);
+    mixer.stats = QsAudioStats{};
+    volume = kFullVolume;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL BASS_Init(int deviceNumber, DWORD freq, DWORD, void*, const void*) {
+    if (device != 0 || deviceNumber != -1 || freq == 0 || freq > 384000) return FALSE;
+    // Otherwise SDL swallows Ctrl-C and the game can't be interrupted.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FALSE;
+    // SDL_Init succeeds even with no sound card; only the open tells.
+    SDL_AudioDeviceID opened = openDevice(freq);
+    if (opened == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return FALSE;
+    }
+    resetMixer(freq);  // the device is still paused: no callback yet
+    device = opened;
+    deviceRate = static_cast<long>(freq);
+    SDL_PauseAudioDevice(device, 0);
+    return TRUE;
+}
+
+HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags) {
+    if (device == 0 || mem || offset != 0 || length != 0) return 0;
+    // Decoder setup and probing read the file: keep them outside the lock.
+    std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(static_cast<const char*>(file), deviceRate);
+    if (!decoder) return 0;
+    HSTREAM handle = nextHandle++;
+    Stream stream;
+    stream.decoder = std::move(decoder);
+    stream.loop = (flags & BASS_SAMPLE_LOOP) != 0;
+    DeviceLock lock;
+    mixer.streams.emplace(handle, std::move(stream));
+    return handle;
+}
+
+BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
+    if (device == 0) return FALSE;
+    DeviceLock lock;
+    auto it = mixer.streams.find(handle);
+    if (it == mixer.streams.end()) return FALSE;
+    Stream& s = it->second;
+    // A stream that ran to its end starts over, like a fresh one.
+    if (restart || s.decoder->ended()) s.decoder->rewind();
+    s.playing = true;
+    return TRUE;
+}
+
+BOOL BASS_ChannelStop(DWORD handle) {
+    if (device == 0) return FALSE;
+    DeviceLock lock;
+    auto it = mixer.streams.find(handle);
+    if (it == mixer.streams.end()) return FALSE;
+    it->second.playing = false;
+    return TRUE;
+}
+
+BOOL BASS_SetConfig(DWORD option, DWORD value) {
+    if (device == 0 || option != BASS_CONFIG_GVOL_STREAM) return FALSE;
+    volume = std::min(value, kFullVolume);
+    DeviceLock lock;
+    mixer.targetGain = static_cast<float>(volume) / static_cast<float>(kFullVolume);
+    return TRUE;
+}
+
+BOOL BASS_Free(void) {
+    if (device == 0) return FALSE;
+    // Closing waits for the audio thread to end, so no lock is needed after.
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    mixer.streams.clear();
+    mixer.stats = QsAudioStats{};
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return TRUE;
+}
+
+uint32_t qs_audio_stream_volume(void) { return volume; }
+
+int qs_audio_stream_count(void) {
+    if (device == 0) return 0;
+    DeviceLock lock;
+    return static_cast<int>(mixer.streams.size());
+}
+
+QsAudioStats qs_audio_stats(void) {
+    if (device == 0) return QsAudioStats{};
+    DeviceLock lock;
+    return mixer.stats;
+}
+
+}  // extern "C"

@@ -1,0 +1,89 @@
+#include "mp3_decoder.h"
+
+#include <mpg123.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr size_t kFrameBytes = 2 * sizeof(int16_t);
+
+struct HandleDeleter {
+    void operator()(mpg123_handle* h) const { mpg123_delete(h); }
+};
+using HandlePtr = std::unique_ptr<mpg123_handle, HandleDeleter>;
+
+// Every file comes out as 16-bit stereo at `rate`, whatever it was encoded
+// at: mpg123 resamples and duplicates mono itself. ADD_FLAGS keeps the
+// default gapless flag, so lame's encoder delay and padding are trimmed and
+// the loop has no gap.
+HandlePtr newHandle(long rate) {
+    HandlePtr h(mpg123_new(nullptr, nullptr));
+    if (!h) return nullptr;
+    if (mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) != MPG123_OK ||
+        mpg123_param(h.get(), MPG123_FORCE_RATE, rate, 0) != MPG123_OK ||
+        mpg123_format_none(h.get()) != MPG123_OK ||
+        mpg123_format(h.get(), rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK)
+        return nullptr;
+    return h;
+}
+
+// A text file or random bytes must not pass for music: demand a format and
+// at least one decoded frame.
+bool yieldsAudio(mpg123_handle* h) {
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) return false;
+    int16_t probe[1152 * 2];
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        size_t bytes = 0;
+        int r = mpg123_read(h, reinterpret_cast<unsigned char*>(probe), sizeof probe, &bytes);
+        if (bytes >= kFrameBytes) return true;
+        if (r != MPG123_OK && r != MPG123_NEW_FORMAT) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const char* path, long rate) {
+    static const bool libraryReady = mpg123_init() == MPG123_OK;  // a no-op on current libmpg123
+    if (!libraryReady || path == nullptr) return nullptr;
+    HandlePtr h = newHandle(rate);
+    if (!h || mpg123_open(h.get(), path) != MPG123_OK) return nullptr;
+    if (!yieldsAudio(h.get()) || mpg123_seek(h.get(), 0, SEEK_SET) < 0) return nullptr;
+    return std::unique_ptr<Mp3Decoder>(new Mp3Decoder(h.release()));
+}
+
+Mp3Decoder::~Mp3Decoder() { mpg123_delete(handle_); }
+
+void Mp3Decoder::rewind() {
+    mpg123_seek(handle_, 0, SEEK_SET);
+    framesSinceRewind_ = 0;
+    ended_ = false;
+}
+
+size_t Mp3Decoder::fill(int16_t* out, size_t frames, bool loop) {
+    size_t done = 0;
+    int idleReads = 0;
+    while (done < frames && !ended_) {
+        size_t bytes = 0;
+        int r = mpg123_read(handle_, reinterpret_cast<unsigned char*>(out + 2 * done),
+                            (frames - done) * kFrameBytes, &bytes);
+        done += bytes / kFrameBytes;
+        framesSinceRewind_ += bytes / kFrameBytes;
+        if (r == MPG123_OK || r == MPG123_NEW_FORMAT) {
+            // A format note may come with no data; more than a few empty
+            // reads means a stuck decoder, which must not spin the audio thread.
+            if (bytes == 0 && ++idleReads > 4) ended_ = true;
+            continue;
+        }
+        // Wrap only if the pass yielded something, so a file that decodes to
+        // nothing after a rewind can't loop forever.
+        if (r == MPG123_DONE && loop && framesSinceRewind_ > 0)
+            rewind();
+        else
+            ended_ = true;
+    }
+    return done;
+}

@@ -1,0 +1,35 @@
+#include "music_player.h"
+
+#include <cstdio>
+
+namespace {
+// Relative to the working directory, read straight from the file system.
+const char* const kMusicFile = "sound/music.mp3";
+}
+
+void logMessage(const char* text) {
+    std::fputs(text, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+MusicPlayer::MusicPlayer() : stream(0) {
+    if (BASS_Init(-1, 44100, 0, 0, nullptr) == 0) {
+        logMessage("ERROR: BASS initialization failed");
+        return;
+    }
+    logMessage("BASS was successfully initialized");
+    // A missing or broken file leaves stream 0: the game just runs silent.
+    stream = BASS_StreamCreateFile(FALSE, kMusicFile, 0, 0, BASS_SAMPLE_LOOP);
+}
+
+MusicPlayer::~MusicPlayer() { BASS_Free(); }
+
+void MusicPlayer::play(bool restart) { BASS_ChannelPlay(stream, restart ? TRUE : FALSE); }
+
+void MusicPlayer::setVolume(float level) {
+    // Single-precision multiply, truncated: 1.0 gives exactly 10000.
+    BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, static_cast<DWORD>(static_cast<int>(level * 10000.0f)));
+}
+
+void MusicPlayer::stop() { BASS_ChannelStop(stream); }
