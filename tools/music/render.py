@@ -94,7 +94,7 @@ def master_eq(x, hp_hz=35.0):
 
 # Mix levels per instrument (linear); the mix is normalised afterwards, so
 # these only set the balance between parts.
-LEVELS = dict(flute=0.34, bell=0.14, harp=0.18, bass=0.15, pad=0.16, drum=0.2,
+LEVELS = dict(flute=0.34, fiddle=0.18, bell=0.14, harp=0.18, bass=0.15, pad=0.16, drum=0.2,
               shaker=0.07)
 
 
@@ -122,6 +122,11 @@ def render(levels=None, normalise=True):
     for beat, length, note, vel in score.melody():
         v = synth.flute(note, length * spb / SR, rng)
         place(onset(beat, 4), v, 0.12, lv["flute"] * vel, 0.55)
+
+    # Second voice: a bowed string on the left, behind the tune.
+    for beat, length, note, vel in score.counter():
+        v = synth.bowed(note, length * spb / SR, rng)
+        place(onset(beat, 6), v, -0.4, lv["fiddle"] * vel, 0.6)
 
     # Bell sparkle in the second half, further right.
     cache = {}

@@ -51,6 +51,19 @@ MELODY = [
     [(74, 2), (69, 1)],               # home, and the pickup back to bar one
 ]
 
+# A second voice under the tune in the second half: mostly long notes, thirds
+# below the tune where it moves, and A7's G falling to F sharp at the close.
+COUNTER = {
+    8:  [(74, 2), (73, 1)],
+    9:  [(71, 2), (74, 1)],
+    10: [(69, 3)],
+    11: [(73, 1), (74, 1), (76, 1)],
+    12: [(74, 2), (71, 1)],
+    13: [(67, 3)],
+    14: [(69, 2), (67, 1)],
+    15: [(66, 3)],
+}
+
 BARS = len(PROGRESSION)
 TOTAL_BEATS = BARS * BEATS_PER_BAR
 
@@ -70,6 +83,16 @@ def melody():
     return events
 
 
+def counter():
+    events = []
+    for bar, notes in sorted(COUNTER.items()):
+        beat = bar * BEATS_PER_BAR
+        for note, length in notes:
+            events.append((beat, length * 0.97, note, 1.0 if length >= 2 else 0.85))
+            beat += length
+    return events
+
+
 def bells():
     """A bell doubles the downbeat of each bar in the second half, an octave up."""
     events = []
@@ -80,16 +103,28 @@ def bells():
 
 
 def harp():
-    """Rolling eighth-note arpeggios: up through the chord and back."""
-    pattern = (0, 1, 2, 3, 2, 1)
+    """Rolling eighth-note arpeggios: up through the chord and back.
+
+    The second half turns the figure around for a little more motion, and the
+    two cadence bars (the half close and the home bar) get a rolled chord
+    instead, so the phrase endings breathe.
+    """
     events = []
     for bar, name in enumerate(PROGRESSION):
         arp = CHORDS[name]["arp"]
+        beat = bar * BEATS_PER_BAR
+        if bar in (7, 15):
+            for i, note in enumerate(arp):
+                events.append((beat + 0.06 * i, 0.5, note, 0.75 - 0.05 * i))
+            events.append((beat + 2, 0.5, arp[1], 0.5))
+            events.append((beat + 2.5, 0.5, arp[2], 0.55))
+            continue
+        pattern = (0, 1, 2, 3, 2, 1) if bar < 8 else (0, 2, 1, 3, 2, 3)
         for i, idx in enumerate(pattern):
             vel = (1.0, 0.6, 0.75, 0.7, 0.65, 0.55)[i]
             if bar < 4:
                 vel *= 0.8  # the first phrase is quieter: the tune is alone
-            events.append((bar * BEATS_PER_BAR + 0.5 * i, 0.5, arp[idx], vel))
+            events.append((beat + 0.5 * i, 0.5, arp[idx], vel))
     return events
 
 

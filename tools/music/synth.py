@@ -89,6 +89,34 @@ def flute(note, dur_s, rng, vib_depth=0.0045):
     return _fade(out, 0.003, 0.01)
 
 
+def bowed(note, dur_s, rng):
+    """Solo bowed string for the second voice: a bright saw tamed by a body
+    resonance, slower attack than the flute so it sits behind the tune."""
+    f0 = midi_hz(note)
+    release = 0.3
+    n = int((dur_s + release) * SR)
+    t = _t(n)
+    vib_on = np.clip((t - 0.3) / 0.4, 0.0, 1.0)
+    vib = 1.0 + 0.005 * vib_on * np.sin(2 * np.pi * 5.6 * t + rng.uniform(0, 2 * np.pi))
+    phase = 2 * np.pi * np.cumsum(f0 * vib) / SR
+    out = np.zeros(n)
+    for k in range(1, 13):
+        fk = k * f0
+        if fk > 9000:
+            break
+        # Wooden body: a broad hump around 1-2.5 kHz, little above.
+        body = 0.35 + np.exp(-((np.log2(fk / 1600.0)) ** 2) / 0.8)
+        out += body / k * np.sin(k * phase)
+    env = np.ones(n)
+    a = int(0.14 * SR)
+    env[:a] = np.sin(np.linspace(0, np.pi / 2, a)) ** 2
+    env *= 1.0 + 0.08 * np.sin(2 * np.pi * t / max(dur_s, 0.5))  # bow pressure
+    rel_start = int(dur_s * SR)
+    env[rel_start:] *= np.cos(np.linspace(0, np.pi / 2, n - rel_start)) ** 2
+    out *= env / np.max(np.abs(out))
+    return _fade(out, 0.003, 0.01)
+
+
 def pad(notes, dur_s, cents=7.0, release=1.4, attack=0.7):
     """Soft bowed pad: three detuned voices per note, dark saw-like spectrum.
 

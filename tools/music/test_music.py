@@ -27,7 +27,7 @@ class ScoreTest(unittest.TestCase):
                                    msg=f"melody bar {bar + 1}")
         self.assertEqual(len(score.MELODY), score.BARS)
         drums, shakes = score.percussion()
-        parts = [score.melody(), score.bells(), score.harp(), score.bass(),
+        parts = [score.melody(), score.counter(), score.bells(), score.harp(), score.bass(),
                  score.pads(), drums, shakes]
         for events in parts:
             for beat, length, _, _ in events:
