@@ -47,8 +47,11 @@ def main():
     write_wav(out / "tone48_mono.wav", 48000, tone(48000, 0.5, 1000.0, 1))
     write_wav(out / "tone22_stereo.wav", 22050, tone(22050, 0.5, 1000.0, 2))
     (out / "not_mp3.txt").write_text("This is a plain text file, not music.\n" * 40)
-    rng = np.random.default_rng(7)
-    (out / "random.bin").write_bytes(rng.integers(0, 256, 16384, dtype=np.uint8).tobytes())
+    (out / "empty.bin").write_bytes(b"")
+    # Random bytes may hold something that looks like a frame header: try a few.
+    for seed, size in ((7, 16384), (8, 4096), (9, 65536)):
+        rng = np.random.default_rng(seed)
+        (out / f"random{seed}.bin").write_bytes(rng.integers(0, 256, size, dtype=np.uint8).tobytes())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,195 @@
+// The audio layer on its own: resampling, stop/resume, rejected files and
+// the calls' answers when something is wrong.
+#include "audio_inspect.h"
+#include "audio_test_support.h"
+#include "bass.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using namespace qs_test;
+
+namespace {
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+BOOL initDefault() { return BASS_Init(-1, 44100, 0, nullptr, nullptr); }
+
+HSTREAM openFile(const std::string& path, DWORD flags = 0) {
+    return BASS_StreamCreateFile(FALSE, path.c_str(), 0, 0, flags);
+}
+
+// Plays a stream once through the disk driver and returns what was heard.
+Pcm recordOnce(const std::string& path, int ms) {
+    ScratchDir dir;
+    std::string out = dir.path() + "/out.raw";
+    recordTo(out);
+    EXPECT_EQ(initDefault(), TRUE);
+    HSTREAM h = openFile(path);
+    EXPECT_NE(h, 0u);
+    EXPECT_EQ(BASS_ChannelPlay(h, TRUE), TRUE);
+    sleepMs(ms);
+    BASS_Free();
+    return readRecording(out);
+}
+
+struct ToneCase {
+    const char* name;
+    const char* file;  // 0.5 s of a 1000 Hz sine, at a rate other than the device's
+};
+
+void PrintTo(const ToneCase& c, std::ostream* os) { *os << c.file; }
+
+class ResampledFile : public testing::TestWithParam<ToneCase> {};
+
+TEST_P(ResampledFile, PlaysAtTheRightPitchAndDuration) {
+    Pcm out = recordOnce(fixture(GetParam().file), 900);
+    long first = -1, last = -1;
+    for (size_t f = 0; f < out.frames(); ++f) {
+        if (std::abs(out.left(f)) > 1000) {
+            if (first < 0) first = static_cast<long>(f);
+            last = static_cast<long>(f);
+        }
+    }
+    ASSERT_GE(first, 0) << "nothing was heard";
+    EXPECT_NEAR(last - first + 1, 22050, 220) << "0.5 s at 44.1 kHz";
+
+    // Count zero crossings away from the edges.
+    const long begin = first + 2205, end = last - 2205;
+    int crossings = 0;
+    for (long f = begin + 1; f < end; ++f)
+        if ((out.left(f - 1) < 0) != (out.left(f) < 0)) ++crossings;
+    double hz = crossings / 2.0 * kRate / static_cast<double>(end - begin);
+    EXPECT_NEAR(hz, 1000.0, 5.0);
+
+    size_t unequal = 0;
+    for (long f = first; f <= last; ++f)
+        if (std::abs(out.left(f) - out.right(f)) > 8) ++unequal;
+    EXPECT_EQ(unequal, 0u) << "the same tone on both sides";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ResampledFile,
+                         testing::Values(ToneCase{"Mono48k", "tone48_mono.mp3"},
+                                         ToneCase{"Stereo22k", "tone22_stereo.mp3"}),
+                         [](const testing::TestParamInfo<ToneCase>& info) { return std::string(info.param.name); });
+
+TEST(BassLayer, StopSilencesThenPlayResumesOrRestarts) {
+    const std::string music = fixture("loop44_stereo.mp3");
+    Pcm ref = decodeReference(music);
+    ScratchDir dir;
+    std::string file = dir.path() + "/out.raw";
+    recordTo(file);
+    ASSERT_EQ(initDefault(), TRUE);
+    HSTREAM h = openFile(music, BASS_SAMPLE_LOOP);
+    ASSERT_NE(h, 0u);
+    BASS_ChannelPlay(h, TRUE);
+    sleepMs(250);
+    EXPECT_EQ(BASS_ChannelStop(h), TRUE);
+    sleepMs(250);
+    BASS_ChannelPlay(h, FALSE);
+    sleepMs(250);
+    BASS_ChannelStop(h);
+    sleepMs(250);
+    BASS_ChannelPlay(h, TRUE);
+    sleepMs(250);
+    BASS_Free();
+
+    Pcm out = readRecording(file);
+    std::vector<SoundRun> runs = soundRuns(out);
+    ASSERT_EQ(runs.size(), 3u);
+    size_t firstLength = runs[0].end - runs[0].begin;
+    EXPECT_EQ(countMismatches(out, runs[0].begin, runs[0].end, ref, 0), 0u) << "starts at the first sample";
+    EXPECT_EQ(countMismatches(out, runs[1].begin, runs[1].end, ref, firstLength), 0u) << "resumes where it stopped";
+    EXPECT_EQ(countMismatches(out, runs[2].begin, runs[2].end, ref, 0), 0u) << "restart goes back to the start";
+}
+
+TEST(BassLayer, RejectsFilesThatAreNotMp3Audio) {
+    useDummyDevice();
+    ASSERT_EQ(initDefault(), TRUE);
+    ScratchDir dir;
+    for (const char* name : {"not_mp3.txt", "empty.bin", "random7.bin", "random8.bin", "random9.bin",
+                             "loop44_stereo.wav", "no_such_file.mp3"})
+        EXPECT_EQ(openFile(fixture(name)), 0u) << name;
+    EXPECT_EQ(openFile(dir.path()), 0u) << "a directory";
+    EXPECT_EQ(BASS_StreamCreateFile(FALSE, nullptr, 0, 0, 0), 0u);
+    EXPECT_EQ(qs_audio_stream_count(), 0);
+    EXPECT_NE(openFile(fixture("loop44_stereo.mp3")), 0u);
+    EXPECT_EQ(qs_audio_stream_count(), 1);
+    BASS_Free();
+}
+
+TEST(BassLayer, RefusesBadHandlesOptionsAndASecondInit) {
+    useDummyDevice();
+    ASSERT_EQ(initDefault(), TRUE);
+    EXPECT_EQ(initDefault(), FALSE) << "already open";
+    HSTREAM h = openFile(fixture("loop44_stereo.mp3"), BASS_SAMPLE_LOOP);
+    ASSERT_NE(h, 0u) << "the device still works after the refused init";
+    EXPECT_EQ(BASS_ChannelPlay(h, TRUE), TRUE);
+    EXPECT_EQ(BASS_StreamCreateFile(TRUE, fixture("loop44_stereo.mp3").c_str(), 0, 0, 0), 0u)
+        << "memory streams are not supported";
+
+    for (DWORD bad : {0u, h + 1, 0xFFFFFFFFu}) {
+        EXPECT_EQ(BASS_ChannelPlay(bad, TRUE), FALSE) << bad;
+        EXPECT_EQ(BASS_ChannelStop(bad), FALSE) << bad;
+    }
+    EXPECT_EQ(BASS_SetConfig(0, 1), FALSE);
+    EXPECT_EQ(BASS_SetConfig(6, 1), FALSE);
+    EXPECT_EQ(BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 20000), TRUE);
+    EXPECT_EQ(qs_audio_stream_volume(), 10000u) << "clamped";
+    EXPECT_EQ(BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 2500), TRUE);
+    EXPECT_EQ(qs_audio_stream_volume(), 2500u);
+
+    EXPECT_EQ(BASS_Free(), TRUE);
+    EXPECT_EQ(BASS_Free(), FALSE) << "nothing left to free";
+    EXPECT_EQ(BASS_ChannelPlay(h, TRUE), FALSE) << "streams go with the device";
+
+    ASSERT_EQ(initDefault(), TRUE) << "can open again after a free";
+    EXPECT_EQ(qs_audio_stream_volume(), 10000u) << "a fresh device starts at full volume";
+    EXPECT_EQ(qs_audio_stream_count(), 0);
+    BASS_Free();
+}
+
+struct NoDeviceCase {
+    const char* driver;
+    const char* alsaDevice;  // nullptr: leave AUDIODEV alone
+};
+
+void PrintTo(const NoDeviceCase& c, std::ostream* os) { *os << c.driver; }
+
+class NoDevice : public testing::TestWithParam<NoDeviceCase> {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+        if (GetParam().alsaDevice) setenv("AUDIODEV", GetParam().alsaDevice, 1);
+    }
+    void TearDown() override { unsetenv("AUDIODEV"); }
+};
+
+// The alsa case gets past SDL's init and fails only at opening the device.
+TEST_P(NoDevice, InitFailsAndEveryLaterCallIsHarmless) {
+    EXPECT_EQ(initDefault(), FALSE);
+    EXPECT_EQ(openFile(fixture("loop44_stereo.mp3"), BASS_SAMPLE_LOOP), 0u);
+    EXPECT_EQ(BASS_ChannelPlay(1, TRUE), FALSE);
+    EXPECT_EQ(BASS_ChannelPlay(0, FALSE), FALSE);
+    EXPECT_EQ(BASS_ChannelStop(1), FALSE);
+    EXPECT_EQ(BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 0), FALSE);
+    EXPECT_EQ(BASS_Free(), FALSE);
+    EXPECT_EQ(qs_audio_stream_count(), 0);
+
+    // The failed attempt left SDL's audio closed, so a working device opens.
+    unsetenv("AUDIODEV");
+    useDummyDevice();
+    EXPECT_EQ(initDefault(), TRUE);
+    EXPECT_EQ(BASS_Free(), TRUE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, NoDevice,
+                         testing::Values(NoDeviceCase{"nonexistent", nullptr}, NoDeviceCase{"alsa", "hw:97,0"}),
+                         [](const testing::TestParamInfo<NoDeviceCase>& info) {
+                             return std::string(info.param.driver);
+                         });
+
+}  // namespace
