@@ -54,7 +54,7 @@ MELODY = [
 # A second voice under the tune in the second half: mostly long notes, thirds
 # below the tune where it moves, and A7's G falling to F sharp at the close.
 COUNTER = {
-    8:  [(74, 2), (73, 1)],
+    8:  [(74, 3)],
     9:  [(71, 2), (74, 1)],
     10: [(69, 3)],
     11: [(73, 1), (74, 1), (76, 1)],

@@ -129,10 +129,20 @@ class EncodeTest(unittest.TestCase):
             self.assertEqual(rate, synth.SR)
             self.assertEqual(x.shape, (2, render.loop_length()))
             m = check.measure(x)
+            # The loop's edges must survive encoding as well as its middle:
+            # an encoder starting from silence smears the first samples.
+            err = np.abs(x - render.render())
+            edge = max(err[:, :16].max(), err[:, -16:].max())
+            self.assertLess(edge, np.percentile(err, 99.9))
             self.assertEqual(m["clipped"], 0)
             self.assertLess(m["peak_dbfs"], -1.0)
             self.assertLessEqual(m["seam_step"], m["step_p99"])
             self.assertEqual(os.listdir(os.path.dirname(out)), ["music.mp3"])
+            # A tag that is not laid out as expected is refused, not patched.
+            bad = bytearray(data)
+            bad[100] ^= 0xFF
+            with self.assertRaises(RuntimeError):
+                encode.extend_gapless_trim(bytes(bad), 10)
 
 
 if __name__ == "__main__":
