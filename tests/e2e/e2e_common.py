@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Shared pieces of the end-to-end tests: arguments, the per-size runner and
+the checks several flows use."""
+import argparse
+import os
+import sys
+import time
+import traceback
+
+import numpy as np
+from PIL import Image
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(REPO, "scripts", "e2e"))
+
+import qs_e2e as q  # noqa: E402
+
+# Two display classes with different aspect bands: 4:3 (small font, bands
+# above and below) and 16:10 (large font, the image fills the window).
+SIZES = [(1024, 768), (1920, 1200)]
+
+
+def parse_args(description):
+    ap = argparse.ArgumentParser(description=description)
+    ap.add_argument("--game-dir", default=q.default_game_dir())
+    ap.add_argument("--assets-dir", default=q.default_assets_dir())
+    ap.add_argument("--size", action="append", help="WxH (repeatable); default: 1024x768 and 1920x1200")
+    ap.add_argument("--keep", action="store_true", help="keep the scratch folders")
+    args = ap.parse_args()
+    args.sizes = [tuple(int(v) for v in s.split("x")) for s in args.size] if args.size else SIZES
+    return args
+
+
+def run_flows(args, flows):
+    """Runs each flow(args, size) for each size, all of them even after a
+    failure; prints one line per case and returns the exit status."""
+    failures = []
+    for size in args.sizes:
+        for flow in flows:
+            name = "%s %dx%d" % (flow.__name__, size[0], size[1])
+            start = time.monotonic()
+            try:
+                flow(args, size)
+                print("PASS %s (%.1f s)" % (name, time.monotonic() - start), flush=True)
+            except Exception as error:  # report every case, then fail
+                print("FAIL %s: %s" % (name, error), flush=True)
+                traceback.print_exc()
+                failures.append(name)
+    if failures:
+        print("%d failed: %s" % (len(failures), ", ".join(failures)))
+        return 1
+    return 0
+
+
+def session(args, size, **kwargs):
+    kwargs.setdefault("keep_dir", args.keep)
+    return q.Session(args.game_dir, args.assets_dir, screen=size, **kwargs)
+
+
+def save_failure_shot(s, tag):
+    """Keeps the screen of a failed check beside the temp dir, for the report."""
+    try:
+        out = os.path.join(os.environ.get("TMPDIR", "/tmp"), "qs_e2e_failures")
+        os.makedirs(out, exist_ok=True)
+        path = os.path.join(out, "%s_%dx%d.png" % (tag, s.size[0], s.size[1]))
+        s.save_screenshot(path)
+        return path
+    except Exception:
+        return None
+
+
+def reach_title(s, timeout=60):
+    s.start()
+    s.wait_backdrop("splash", 30)
+    return s.wait_backdrop("title", timeout)
+
+
+def park(s):
+    """The pointer off every control (bottom right corner), so hover looks
+    don't differ between two screenshots."""
+    s.move(s.size[0] - 3, s.size[1] - 3)
+
+
+def park_and_shoot(s, box=None, timeout=10):
+    park(s)
+    return s.wait_stable(timeout, box)
+
+
+def assert_unchanged(s, before, what, hold=0.8):
+    """The screen still equals `before` after `hold` s (nothing reacted)."""
+    time.sleep(hold)
+    after = park_and_shoot(s)
+    diff = np.abs(after.astype(np.int16) - before.astype(np.int16)).max(axis=2)
+    changed = int((diff > 24).sum())
+    if changed > 0:
+        path = save_failure_shot(s, "changed")
+        raise q.E2EFailure("%s changed %d pixels of the screen (see %s)" % (what, changed, path))
+    return after
+
+
+def ink(s, shot, box, rgb, screen_name, tolerance=45, differ=40):
+    """Mask of pixels in box near colour rgb that differ from the backdrop image
+    there: the text drawn over the picture, without the picture's own pixels."""
+    crop = q.crop_box(shot, box).astype(np.int16)
+    ref = q.crop_box(s.classifier.full[screen_name], box).astype(np.int16)
+    near = np.abs(crop - np.array(rgb, dtype=np.int16)).max(axis=2) <= tolerance
+    drawn = np.abs(crop - ref).max(axis=2) > differ
+    return near & drawn
+
+
+def read_ink(mask, psm=7, whitelist=None, pad=6):
+    """OCR of an ink mask rendered as black text on white."""
+    image = np.full(mask.shape + (3,), 255, dtype=np.uint8)
+    image[mask] = 0
+    image = np.pad(image, ((pad, pad), (pad, pad), (0, 0)), constant_values=255)
+    return q.normalise_text(q.ocr(image, scale=4, psm=psm, whitelist=whitelist))
+
+
+def gold_pixels(crop):
+    r, g, b = (crop[:, :, i].astype(np.int16) for i in range(3))
+    return int(((r > 170) & (g > 110) & (b < 110) & (r - b > 90)).sum())
