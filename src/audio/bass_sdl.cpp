@@ -37,8 +37,7 @@ struct Mixer {
     float gain = 1.0f;        // gain of the last frame written
     float targetGain = 1.0f;  // where the ramp is heading
     float rampStep = 1.0f;    // gain change per frame
-    std::vector<int16_t> decoded;
-    std::vector<int32_t> sum;
+    std::vector<int16_t> decoded;  // scratch for a second stream
     QsAudioStats stats;
 };
 
@@ -56,16 +55,22 @@ public:
     DeviceLock& operator=(const DeviceLock&) = delete;
 };
 
-// Adds what the playing streams yield to mixer.sum; returns whether any played.
-bool mixStreams(size_t frames) {
-    bool any = false;
+int16_t saturate(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+
+// Fills `out` with the playing streams. The first decodes straight into it,
+// the rare others are added on top (saturating). Returns whether any played.
+bool mixStreams(int16_t* out, size_t frames) {
+    std::fill(out, out + frames * kChannels, 0);
+    bool first = true;
     bool starved = false;
     for (auto& entry : mixer.streams) {
         Stream& s = entry.second;
         if (!s.playing) continue;
-        any = true;
-        size_t got = s.decoder->fill(mixer.decoded.data(), frames, s.loop);
-        for (size_t i = 0; i < got * kChannels; ++i) mixer.sum[i] += mixer.decoded[i];
+        int16_t* dst = first ? out : mixer.decoded.data();
+        size_t got = s.decoder->fill(dst, frames, s.loop);
+        if (!first)
+            for (size_t i = 0; i < got * kChannels; ++i) out[i] = saturate(out[i] + dst[i]);
+        first = false;
         if (got < frames) {
             // The natural end of a one-shot stream is no underrun; a looping
             // one coming up short is (its file stopped decoding).
@@ -74,33 +79,33 @@ bool mixStreams(size_t frames) {
         }
     }
     if (starved) ++mixer.stats.underruns;
-    return any;
+    return !first;
 }
 
-// Writes mixer.sum to `out`, moving the gain toward its target frame by frame.
+// Scales `out` by the global volume, moving the gain toward its target
+// frame by frame. At full volume the samples pass untouched.
 void applyGain(int16_t* out, size_t frames) {
+    if (mixer.gain == mixer.targetGain && mixer.gain == 1.0f) return;
     for (size_t f = 0; f < frames; ++f) {
         if (mixer.gain < mixer.targetGain)
             mixer.gain = std::min(mixer.targetGain, mixer.gain + mixer.rampStep);
         else if (mixer.gain > mixer.targetGain)
             mixer.gain = std::max(mixer.targetGain, mixer.gain - mixer.rampStep);
         for (int c = 0; c < kChannels; ++c) {
-            float v = static_cast<float>(mixer.sum[f * kChannels + c]) * mixer.gain;
-            out[f * kChannels + c] = static_cast<int16_t>(std::lrint(std::clamp(v, -32768.0f, 32767.0f)));
+            int16_t& v = out[f * kChannels + c];
+            v = static_cast<int16_t>(std::lrint(static_cast<float>(v) * mixer.gain));
         }
     }
 }
 
-void SDLCALL fillDevice(void*, Uint8* out, int len) {
+void SDLCALL fillDevice(void*, Uint8* stream, int len) {
     size_t frames = static_cast<size_t>(len) / (kChannels * sizeof(int16_t));
-    if (mixer.sum.size() < frames * kChannels) {  // only if SDL asks for more than it said
-        mixer.sum.resize(frames * kChannels);
+    if (mixer.decoded.size() < frames * kChannels)  // only if SDL asks for more than it said
         mixer.decoded.resize(frames * kChannels);
-    }
-    std::fill(mixer.sum.begin(), mixer.sum.begin() + frames * kChannels, 0);
+    int16_t* out = reinterpret_cast<int16_t*>(stream);
     ++mixer.stats.callbacks;
-    if (mixStreams(frames)) mixer.stats.streamFrames += frames;
-    applyGain(reinterpret_cast<int16_t*>(out), frames);
+    if (mixStreams(out, frames)) mixer.stats.streamFrames += frames;
+    applyGain(out, frames);
 }
 
 SDL_AudioDeviceID openDevice(DWORD freq) {
@@ -108,7 +113,10 @@ SDL_AudioDeviceID openDevice(DWORD freq) {
     want.freq = static_cast<int>(freq);
     want.format = AUDIO_S16SYS;
     want.channels = kChannels;
-    want.samples = 1024;
+    // Background music needs no low latency. Each buffer costs a wake-up of
+    // the audio thread, which measured as much as the decoding itself at
+    // 1024 frames; at 4096 (93 ms) a volume change is still heard at once.
+    want.samples = 4096;
     want.callback = fillDevice;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the hardware wants.
@@ -119,8 +127,7 @@ void resetMixer(DWORD freq) {
     mixer.streams.clear();
     mixer.gain = mixer.targetGain = 1.0f;
     mixer.rampStep = static_cast<float>(1.0 / (kRampSeconds * freq));
-    mixer.decoded.assign(4096 * kChannels, 0);
-    mixer.sum.assign(4096 * kChannels, 0);
+    mixer.decoded.assign(8192 * kChannels, 0);
     mixer.stats = QsAudioStats{};
     volume = kFullVolume;
 }
