@@ -1,0 +1,67 @@
+#include "settings_file.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool beginsWith(const irr::core::stringc& value, const char* word) {
+    const std::size_t length = std::strlen(word);
+    return value.size() >= length && std::strncmp(value.c_str(), word, length) == 0;
+}
+
+const irr::core::stringc* find(const SettingsMap& settings, const char* key) {
+    const SettingsMap::Node* node = settings.find(key);
+    return node ? &node->getValue() : nullptr;
+}
+
+irr::s32 toInteger(const irr::core::stringc& value) {
+    return static_cast<irr::s32>(std::strtol(value.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+void readSettings(std::istream& in, SettingsMap& settings) {
+    // Words are collected in growing strings, so an over-long token is
+    // noticed and skipped instead of overflowing anything.
+    std::string key;
+    std::string value;
+    while (in >> key && in >> value) {
+        if (key.size() > MaxSettingsTokenLength || value.size() > MaxSettingsTokenLength) {
+            continue;
+        }
+        settings.set(key.c_str(), value.c_str());
+    }
+}
+
+DisplaySettings applySettings(const SettingsMap& settings, DisplaySettings result) {
+    if (const auto* value = find(settings, "display_type")) {
+        if (beginsWith(*value, "windowed")) {
+            result.fullscreen = false;
+        } else if (beginsWith(*value, "fullscreen")) {
+            result.fullscreen = true;
+        }
+    }
+    if (const auto* value = find(settings, "driver_type")) {
+        if (*value == "opengl") {
+            result.driverType = irr::video::EDT_OPENGL;
+        } else if (*value == "software") {
+            result.driverType = irr::video::EDT_BURNINGSVIDEO;
+        }
+    }
+    if (const auto* value = find(settings, "screen_width")) {
+        result.screenWidth = toInteger(*value);
+    }
+    if (const auto* value = find(settings, "screen_height")) {
+        result.screenHeight = toInteger(*value);
+    }
+    if (const auto* value = find(settings, "is_new_game")) {
+        if (beginsWith(*value, "true")) {
+            result.isNewGame = true;
+        } else if (beginsWith(*value, "false")) {
+            result.isNewGame = false;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,153 @@
+// The GUI controller: picks the font and checkmark for the display, styles
+// the skin so every control looks alike, builds every screen's controls once
+// and afterwards only shows and hides them.
+#include "screen_gui.h"
+
+#include "control_layout.h"
+#include "display_geometry.h"
+#include "music_player.h"
+
+using namespace irr;
+
+namespace {
+
+struct SkinColour {
+    gui::EGUI_DEFAULT_COLOR which;
+    u32 argb;
+};
+
+// White text on dark grey, grey for the disabled "Resume".
+const SkinColour SkinColours[] = {
+    {gui::EGDC_BUTTON_TEXT, 0xffffffff},    {gui::EGDC_GRAY_TEXT, 0xff7f7f7f},
+    {gui::EGDC_WINDOW_SYMBOL, 0xffffffff},  {gui::EGDC_3D_FACE, 0xff3f3f3f},
+    {gui::EGDC_3D_HIGH_LIGHT, 0xff3f3f3f},  {gui::EGDC_3D_SHADOW, 0xff272729},
+    {gui::EGDC_EDITABLE, 0xff3f3f3f},       {gui::EGDC_FOCUSED_EDITABLE, 0xff3f3f3f},
+};
+
+}  // namespace
+
+ScreenGui::ScreenGui(IrrlichtDevice* device, Character* characterRecord, f32 depth) {
+    init(device, characterRecord, depth);
+}
+
+ScreenGui::~ScreenGui() { character = nullptr; }
+
+void ScreenGui::init(IrrlichtDevice* device, Character* characterRecord, f32 depth) {
+    character = characterRecord;
+    textDepth = depth;
+    videoDriver = device->getVideoDriver();
+    guiEnv = device->getGUIEnvironment();
+    sceneManager = device->getSceneManager();
+    screenWidth = static_cast<s32>(videoDriver->getScreenSize().Width);
+    screenHeight = static_cast<s32>(videoDriver->getScreenSize().Height);
+    displayClass = classifyDisplay(screenWidth, screenHeight);
+    loadFont();
+    setupSkin();
+    createElements();
+}
+
+// Falls back to the engine's own font, so every text still shows and the
+// layout measures whatever font is in use.
+void ScreenGui::loadFont() {
+    font = guiEnv->getFont(FontPaths[displayClass]);
+    if (!font) {
+        logMessage("The game font could not be loaded; using the built-in font");
+        font = guiEnv->getBuiltInFont();
+    }
+}
+
+void ScreenGui::setupSkin() {
+    skin = guiEnv->getSkin();
+    skin->setFont(font, gui::EGDF_DEFAULT);
+    skin->setSize(gui::EGDS_CHECK_BOX_WIDTH, screenWidth / 32);
+    // Without the image or a sprite bank the skin keeps its own tick.
+    gui::IGUISpriteBank* sprites = skin->getSpriteBank();
+    video::ITexture* checkmark = videoDriver->getTexture(CheckmarkPaths[displayClass]);
+    if (sprites && checkmark) {
+        const s32 sprite = sprites->addTextureAsSprite(checkmark);
+        skin->setIcon(gui::EGDI_CHECK_BOX_CHECKED, static_cast<u32>(sprite));
+    }
+    for (const SkinColour& colour : SkinColours) {
+        skin->setColor(colour.which, video::SColor(colour.argb));
+    }
+}
+
+void ScreenGui::createElements() {
+    createPrompt();
+    createMenu();
+    createOptions();
+    buildCharacterSheet();
+}
+
+void ScreenGui::showState(ScreenState state) {
+    switch (state) {
+    case ScreenMenu:
+        clearFocus();
+        hideCharacterSheet();
+        hideOptions();
+        showMenu();
+        break;
+    case ScreenCharacterSheet:
+        clearFocus();
+        hideMenu();
+        showCharacterSheet();
+        break;
+    case ScreenOptions:
+        clearFocus();
+        hideMenu();
+        showOptions();
+        break;
+    case ScreenSplash:
+    case ScreenTitle:
+    case ScreenPlaying:
+        break;
+    }
+}
+
+void ScreenGui::toggleBlink() {
+    if (blinkNode) {
+        blinkNode->setVisible(!blinkNode->isVisible());
+    }
+}
+
+gui::IGUIElement* ScreenGui::getElement(s32 id) const {
+    const auto* node = buttonsById.find(id);
+    return node ? node->getValue() : nullptr;
+}
+
+// A clicked control keeps the keyboard focus even once hidden, and Space or
+// Return would then work it unseen (a hidden "Music On" toggling the music).
+// Every screen change therefore starts with nothing focused.
+void ScreenGui::clearFocus() { guiEnv->setFocus(nullptr); }
+
+// The screen pixel of the point (0, anchorY) on the text plane.
+core::position2di ScreenGui::projectAnchor(f32 anchorY) const {
+    const core::vector3df anchor(0.0f, anchorY, TextPlaneDistance + textDepth);
+    return sceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(anchor, nullptr, false);
+}
+
+gui::IGUIButton* ScreenGui::addButton(f32 anchorY, s32 id, const wchar_t* caption,
+                                      const core::dimension2du& letterX) {
+    gui::IGUIButton* button =
+        guiEnv->addButton(controlRect(letterX, projectAnchor(anchorY)), nullptr, id, caption, nullptr);
+    registerElement(id, button);
+    return button;
+}
+
+// The first element registered under an id stays; a later one is ignored.
+void ScreenGui::registerElement(s32 id, gui::IGUIElement* element) { buttonsById.insert(id, element); }
+
+std::array<scene::ITextSceneNode*, 10> ScreenGui::getSheetValueNodes() const {
+    return {brawnValueNode,   agilityValueNode,      brainsValueNode, staminaValueNode, hitPointsValueNode,
+            actionPointsValueNode, defenseValueNode, weaponValueNode, damageValueNode,  unspentPointsValueNode};
+}
+
+std::array<scene::ITextSceneNode*, 10> ScreenGui::getSheetLabelNodes() const {
+    return {brawnLabelNode,   agilityLabelNode,      brainsLabelNode, staminaLabelNode, hitPointsLabelNode,
+            actionPointsLabelNode, defenseLabelNode, weaponLabelNode, damageLabelNode,  unspentPointsLabelNode};
+}
+
+std::array<gui::IGUIButton*, 8> ScreenGui::getPointButtons() const {
+    return {brawnPlusButton,  brawnMinusButton,  agilityPlusButton,  agilityMinusButton,
+            brainsPlusButton, brainsMinusButton, staminaPlusButton, staminaMinusButton};
+}

@@ -1,0 +1,136 @@
+// The screen flow on the null device: what each screen does with each input.
+#include <gtest/gtest.h>
+
+#include "audio_inspect.h"
+#include "gui_ids.h"
+#include "null_game.h"
+#include "screen_gui.h"
+
+using namespace irr;
+
+namespace {
+
+class ScreenFlow : public testing::Test {
+protected:
+    NullGame game{1920, 1200};
+
+    bool visible(s32 id) const { return game.gui().getElement(id)->isVisible(); }
+    gui::IGUICheckBox* musicBox() const {
+        return static_cast<gui::IGUICheckBox*>(game.gui().getElement(GuiIdMusicOn));
+    }
+    void toMenu() {
+        ASSERT_TRUE(game.waitForTitle());
+        ASSERT_TRUE(game.mouse(EMIE_LMOUSE_LEFT_UP));
+        ASSERT_EQ(game.app.currentState(), ScreenMenu);
+    }
+};
+
+TEST_F(ScreenFlow, SplashIgnoresInputThenGivesWayToTheTitle) {
+    EXPECT_EQ(game.backdrop(), game.texture("images/developer_screen.png"));
+    EXPECT_FALSE(game.mouse(EMIE_LMOUSE_LEFT_UP));
+    EXPECT_FALSE(game.key(KEY_SPACE, false));
+    EXPECT_FALSE(game.key(KEY_ESCAPE, false));
+    EXPECT_EQ(game.app.currentState(), ScreenSplash);
+
+    ASSERT_TRUE(game.waitForTitle());
+    EXPECT_EQ(game.backdrop(), game.texture("images/title_screen.png"));
+}
+
+TEST_F(ScreenFlow, TitleWaitsForALeftReleaseOrASpaceRelease) {
+    ASSERT_TRUE(game.waitForTitle());
+    EXPECT_FALSE(game.mouse(EMIE_RMOUSE_LEFT_UP));
+    EXPECT_FALSE(game.mouse(EMIE_RMOUSE_PRESSED_DOWN));
+    EXPECT_FALSE(game.mouse(EMIE_LMOUSE_PRESSED_DOWN));
+    EXPECT_FALSE(game.key(KEY_SPACE, true));
+    EXPECT_FALSE(game.key(KEY_ESCAPE, false));
+    EXPECT_FALSE(game.key(KEY_RETURN, false));
+    EXPECT_EQ(game.app.currentState(), ScreenTitle);
+    EXPECT_FALSE(visible(GuiIdStart));
+
+    EXPECT_TRUE(game.key(KEY_SPACE, false));
+    EXPECT_EQ(game.app.currentState(), ScreenMenu);
+    EXPECT_EQ(game.backdrop(), game.texture("images/menu_screen.png"));
+    EXPECT_TRUE(visible(GuiIdStart));
+    EXPECT_FALSE(game.gui().getPromptText()->isVisible());
+}
+
+TEST_F(ScreenFlow, MenuLeadsToTheSheetAndTheOptionsAndBack) {
+    toMenu();
+    gui::IGUIElement* const resume = game.gui().getElement(GuiIdResume);
+    EXPECT_TRUE(resume->isVisible());
+    EXPECT_FALSE(resume->isEnabled());
+    game.click(GuiIdResume);
+    EXPECT_FALSE(game.key(KEY_ESCAPE, false));
+    EXPECT_EQ(game.app.currentState(), ScreenMenu);
+
+    game.click(GuiIdStart);
+    EXPECT_EQ(game.app.currentState(), ScreenCharacterSheet);
+    EXPECT_EQ(game.backdrop(), game.texture("images/game_screen.png"));
+    for (s32 id : {GuiIdBrawnPlus, GuiIdBrawnMinus, GuiIdStaminaMinus}) {
+        game.click(id);
+        EXPECT_EQ(game.app.currentState(), ScreenCharacterSheet) << id;
+    }
+    EXPECT_TRUE(game.key(KEY_ESCAPE, false));
+    EXPECT_EQ(game.app.currentState(), ScreenMenu);
+    EXPECT_EQ(game.backdrop(), game.texture("images/menu_screen.png"));
+
+    game.click(GuiIdOptions);
+    EXPECT_EQ(game.app.currentState(), ScreenOptions);
+    EXPECT_TRUE(musicBox()->isVisible());
+    EXPECT_TRUE(musicBox()->isChecked());
+    game.click(GuiIdDone);
+    EXPECT_EQ(game.app.currentState(), ScreenMenu);
+    EXPECT_EQ(game.backdrop(), game.texture("images/menu_screen.png"));
+
+    game.click(GuiIdOptions);
+    EXPECT_TRUE(game.key(KEY_ESCAPE, false));
+    EXPECT_EQ(game.app.currentState(), ScreenMenu);
+    EXPECT_FALSE(musicBox()->isVisible());
+}
+
+TEST_F(ScreenFlow, MusicOnSetsTheVolumeExactly) {
+    toMenu();
+    game.click(GuiIdOptions);
+    game.click(GuiIdMusicOn);
+    EXPECT_FALSE(musicBox()->isChecked());
+    EXPECT_EQ(qs_audio_stream_volume(), 0u);
+    game.click(GuiIdMusicOn);
+    EXPECT_TRUE(musicBox()->isChecked());
+    EXPECT_EQ(qs_audio_stream_volume(), 10000u);
+}
+
+// A focused control keeps the keyboard focus after it is hidden. Once the
+// player has worked "Music On" from the keyboard, a Space or Return on the
+// menu must not toggle the hidden box while the music stays as it was.
+TEST_F(ScreenFlow, HiddenMusicBoxIgnoresKeysOnTheMenu) {
+    toMenu();
+    game.click(GuiIdOptions);
+    gui::IGUIEnvironment* env = game.device()->getGUIEnvironment();
+    for (int tabs = 0; tabs < 4 && env->getFocus() != musicBox(); ++tabs) {
+        game.key(KEY_TAB, true);
+        game.key(KEY_TAB, false);
+    }
+    ASSERT_EQ(env->getFocus(), musicBox());
+    game.key(KEY_SPACE, true);
+    game.key(KEY_SPACE, false);
+    ASSERT_FALSE(musicBox()->isChecked());
+    ASSERT_EQ(qs_audio_stream_volume(), 0u);
+
+    game.key(KEY_ESCAPE, true);
+    game.key(KEY_ESCAPE, false);
+    ASSERT_EQ(game.app.currentState(), ScreenMenu);
+    for (EKEY_CODE code : {KEY_SPACE, KEY_RETURN}) {
+        game.key(code, true);
+        game.key(code, false);
+    }
+    EXPECT_FALSE(musicBox()->isChecked());
+    EXPECT_EQ(qs_audio_stream_volume(), 0u);
+}
+
+TEST_F(ScreenFlow, ExitStopsTheDevice) {
+    toMenu();
+    game.click(GuiIdExit);
+    EXPECT_FALSE(game.device()->run());
+}
+
+}  // namespace
