@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -149,6 +151,17 @@ TEST(BassLayer, RefusesBadHandlesOptionsAndASecondInit) {
     ASSERT_EQ(initDefault(), TRUE) << "can open again after a free";
     EXPECT_EQ(qs_audio_stream_volume(), 10000u) << "a fresh device starts at full volume";
     EXPECT_EQ(qs_audio_stream_count(), 0);
+    BASS_Free();
+}
+
+TEST(BassLayer, LeavesCtrlCToTheGame) {
+    useDummyDevice();
+    ASSERT_EQ(initDefault(), TRUE);
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        sigaction(sig, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_DFL) << "SDL took over signal " << sig;
+    }
     BASS_Free();
 }
 
