@@ -3,7 +3,6 @@
 #include <mpg123.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
