@@ -5,19 +5,9 @@ from . import noise
 from . import stone
 from . import text
 from .shade import (W, H, px, rgb, blur, smoothstep, ramp, mix, vignette, radial,
-                    vgrad, lambert, cavity, inner_distance, rect_mask, poly_mask,
-                    soft_box, ellipse_mask, flat_lambert)
+                    vgrad, lambert, inner_distance, rect_mask, poly_mask, polys_mask, lines_mask, soft_box,
+                    ellipse_mask)
 from .stone import PALETTE
-
-
-def light(albedo, height, strength=1.0, key=1.0, amb=0.42, occl=None, occl_k=0.08):
-    """Warm key light from the upper left plus cool ambient light."""
-    diff = np.clip(lambert(height, strength), 0.0, None)
-    shade = amb * rgb(PALETTE["ambient"]) + key * diff[..., None] * rgb(PALETTE["key"])
-    out = albedo * shade
-    if occl is not None:
-        out = out * np.clip(1.0 - occl_k * occl, 0.35, 1.0)[..., None]
-    return out
 
 
 def sky(seed, rim_row):
@@ -94,24 +84,16 @@ def rim_details(img, rim, seed, crane_x=None):
     col = rgb("#23261f") + lit[..., None] * rgb("#6a5a3c") * 0.6
     img = mix(img, col, bush)
     if crane_x is not None:
-        from PIL import Image, ImageDraw
-        ss = 2
-        cim = Image.new("L", (W * ss, H * ss), 0)
-        d = ImageDraw.Draw(cim)
         base_y = float(np.min(rim[int(crane_x) - 30:int(crane_x) + 30])) + 4
-        top_y = 22.0
-        def ln(a, b, wd):
-            d.line([(a[0] * ss, a[1] * ss), (b[0] * ss, b[1] * ss)], fill=255, width=int(wd * ss))
-        mast_top = (crane_x, top_y)
-        ln((crane_x, base_y), mast_top, 5)
-        tip = (crane_x - 250, top_y + 40)
-        ln((crane_x - 4, base_y - 6), tip, 4)        # boom
-        ln(mast_top, tip, 1.5)                        # boom line
-        ln(mast_top, (crane_x + 260, base_y), 1.2)    # guys
-        ln(mast_top, (crane_x - 420, base_y + 2), 1.2)
-        ln(tip, (tip[0], tip[1] + 62), 1.2)           # hoist cable
-        d.rectangle([(tip[0] - 5) * ss, (tip[1] + 60) * ss, (tip[0] + 5) * ss, (tip[1] + 70) * ss], fill=255)
-        m = np.asarray(cim.resize((W, H), Image.BOX), np.float32) / 255.0
+        mast_top = (crane_x, 22.0)
+        tip = (crane_x - 250, 62.0)
+        m = lines_mask([((crane_x, base_y), mast_top, 5),               # mast
+                        ((crane_x - 4, base_y - 6), tip, 4),             # boom
+                        (mast_top, tip, 1.5),                            # boom line
+                        (mast_top, (crane_x + 260, base_y), 1.2),        # guys
+                        (mast_top, (crane_x - 420, base_y + 2), 1.2),
+                        (tip, (tip[0], tip[1] + 62), 1.2)])              # hoist cable
+        m = np.maximum(m, rect_mask(tip[0] - 5, tip[1] + 60, tip[0] + 5, tip[1] + 70))
         m = m * (yy < rim[None, :] + 2)
         img = mix(img, rgb("#1b1d27"), 0.9 * m)
     return img
@@ -156,23 +138,10 @@ def title_screen():
     for i, (fr, t) in sorted(enumerate(blocks), key=lambda b: b[1][0][3]):
         stone.paint_block(img, f["albedo"], f["relief"], fr, vp, t, sun=0.2, amb=0.8, seed=seed + 20 + i,
                           drill=60 if i % 2 == 0 else 0)
-    # dressed slab carrying the carved name
-    x0, y0 = px(-720, 392)
-    x1, y1 = px(720, 138)
-    slab = rect_mask(x0, y0, x1, y1, radius=6)
-    hgt = stone.bevel(slab, width=12, rise=10.0)
-    hgt = hgt + slab * 0.35 * stone.tooled(H, W, seed + 5)
-    name, box = text.text_mask("QUARRYSTONE", text.SERIF_BOLD, 150, W / 2.0, px(0, 265)[1], tracking=0.10)
-    hgt = hgt + stone.carve(name, depth=9.0, steps=11) * slab
-    diff = np.clip(lambert(hgt, 1.0), 0.0, None)
-    alb = stone.dressed_stone(seed % 4)
-    sun = f["sun"]
-    col = alb * (0.40 * rgb(PALETTE["ambient"]) + (0.25 + 0.75 * sun)[..., None] * diff[..., None] * rgb(PALETTE["key"]))
-    col = col * (1.0 - 0.25 * name)[..., None]
-    # drop shadow of the slab onto the wall
-    shadow = blur(np.roll(np.roll(slab, 10, 0), 14, 1), 9.0)
-    img = img * (1.0 - 0.55 * shadow * (1 - slab))[..., None]
-    img = mix(img, col, slab)
+    # dressed slab carrying the carved name, in the low sun
+    rect = (*px(-720, 392), *px(720, 138))
+    img, _ = carved_slab(img, seed, rect, "QUARRYSTONE", 150, tracking=0.10, sun=f["sun"],
+                         depth=9.0, steps=11, bevel_w=12, tone=0.16)
     # calm dark band where the prompt is drawn (y = -150)
     bx0, by0 = px(-560, -110)
     bx1, by1 = px(560, -190)
@@ -201,7 +170,7 @@ def carved_slab(img, seed, rect, words, size, tracking=0.1, sun=1.0, rise=10.0, 
     key = key[..., None] if key.ndim == 2 else key
     col = alb * (0.45 * rgb(PALETTE["ambient"]) + key * diff[..., None] * rgb(PALETTE["key"]))
     if name is not None:
-        col = col * (1.0 - 0.25 * name)[..., None]
+        col = col * (1.0 - 0.32 * name)[..., None]
     sh = blur(np.roll(np.roll(slab, shadow[0], 0), shadow[1], 1), 9.0)
     img = img * (1.0 - 0.55 * sh * (1 - slab))[..., None]
     return mix(img, col, slab), slab
@@ -223,7 +192,7 @@ def menu_screen():
     hx0, hy0 = px(-400, 532)
     hx1, hy1 = px(400, 408)
     img, _ = carved_slab(img, seed + 30, (hx0, hy0, hx1, hy1), "QUARRYSTONE", 78, tracking=0.12,
-                         sun=f["sun"], depth=7.0, steps=8, bevel_w=10)
+                         sun=f["sun"], depth=9.0, steps=7, bevel_w=10)
     # the quiet central column: dark slate inset in a dressed stone frame
     fx0, fy0 = px(-218, 350)
     fx1, fy1 = px(218, -410)
@@ -270,16 +239,16 @@ def parchment(seed, rect, feather=3.0):
     mottled = noise.fbm(H, W, 180, octaves=5, seed=rng)
     fibres = noise.fbm(H, W, 10, octaves=3, seed=rng, stretch=(0.25, 3.0))
     t = 0.62 + 0.06 * mottled + 0.025 * fibres + 0.012 * noise.grain(H, W, rng)
-    col = ramp(t, [(0.0, "#b89a6e"), (0.5, "#dcc9a1"), (0.75, "#eadbb8"), (1.0, "#f3e8cc")])
+    col = ramp(t, [(0.0, "#c2a678"), (0.5, "#e6d6b2"), (0.75, "#f1e5c8"), (1.0, "#f8efd9")])
     # age: darker, warmer toward the edges and in a few stains
     edge = np.clip(1.0 - dist / 38.0, 0, 1) ** 1.6
     edge = edge * (0.75 + 0.25 * (1 + noise.fbm(H, W, 40, octaves=3, seed=rng)) / 2)
     stain = smoothstep(0.9, 2.2, noise.fbm(H, W, 120, octaves=4, seed=rng))
-    col = mix(col, rgb("#9a7346"), np.clip(0.55 * edge + 0.18 * stain, 0, 0.7))
+    col = mix(col, rgb("#9a7346"), np.clip(0.55 * edge + 0.10 * stain, 0, 0.7))
     # the sheet is lit by the same warm light; a gentle diagonal falloff
     yy = np.arange(H, dtype=np.float32)[:, None]
     xx = np.arange(W, dtype=np.float32)[None, :]
-    fall = 1.0 - 0.10 * np.clip(((xx - x0) / (x1 - x0) + (yy - y0) / (y1 - y0)) / 2, 0, 1)
+    fall = 1.0 - 0.07 * np.clip(((xx - x0) / (x1 - x0) + (yy - y0) / (y1 - y0)) / 2, 0, 1)
     col = col * fall[..., None]
     return col, mask, dist
 
@@ -311,7 +280,7 @@ def game_screen():
     img = img * np.clip(1.0 - 0.10 * q["cavity"], 0.4, 1.0)[..., None]
     # darker overall so the parchment carries the eye; a warm pool of light on the niche
     glow = radial(*px(330, 180), 900, squash=0.9)
-    img = img * (0.55 + 0.35 * glow)[..., None]
+    img = img * (0.62 + 0.38 * glow)[..., None]
 
     # --- portrait niche (right half): arched recess in a dressed stone surround
     ncx = px(330, 0)[0]
@@ -346,14 +315,30 @@ def game_screen():
     px1, py1 = px(490, -352)
     plaque = rect_mask(px0, py0, px1, py1, radius=5)
     tools = stone.tools_mask((px0 + px1) / 2, (py0 + py1) / 2, 120.0)
-    ph = stone.bevel(plaque, width=9, rise=8.0) + stone.bevel(tools, width=4, rise=4.0) * plaque
+    ph = stone.bevel(plaque, width=9, rise=8.0) + stone.bevel(tools, width=4, rise=7.0) * plaque
     ph = ph + plaque * 0.3 * stone.tooled(H, W, seed + 41)
     d3 = np.clip(lambert(ph, 1.0), 0.0, None)
     pcol = alb * (0.45 * rgb(PALETTE["ambient"]) + (0.35 + 0.45 * glow)[..., None] * d3[..., None] * rgb(PALETTE["key"]))
-    pcol = pcol * (1.0 - 0.12 * tools)[..., None]
+    pcol = pcol * (1.0 - 0.10 * tools)[..., None]
+    tsh = blur(np.roll(np.roll(tools, 3, 0), 4, 1), 2.0) * (1 - tools) * plaque
+    pcol = pcol * (1.0 - 0.45 * tsh)[..., None]
     sh = blur(np.roll(np.roll(plaque, 8, 0), 11, 1), 7.0)
     img = img * (1.0 - 0.55 * sh * (1 - plaque))[..., None]
     img = mix(img, pcol, plaque)
+
+    # --- a dressed stone sill running under everything
+    sy0, sy1, sy2 = px(0, -392)[1], px(0, -404)[1], px(0, -450)[1]
+    top = rect_mask(0, sy0, W, sy1, ss=1)
+    front = rect_mask(0, sy1, W, sy2, ss=1)
+    salb = stone.dressed_stone(3)
+    img = img * (1.0 - 0.5 * blur(rect_mask(0, sy2, W, sy2 + 18, ss=1), 8.0))[..., None]
+    img = mix(img, salb * stone.face_light(stone.FACE_NORMALS["top"], sun=0.6, amb=0.45) * 0.9, top)
+    arris = np.exp(-((yy - sy1) / 1.2) ** 2)
+    fcol = salb * stone.face_light(stone.FACE_NORMALS["front"], sun=0.3, amb=0.45) * (1.0 + 0.3 * arris)[..., None]
+    fcol = fcol * (1.0 - 0.35 * smoothstep(sy1, sy2, yy))[..., None]
+    fcol = fcol * (1.0 + 0.06 * stone.wall_stone(1)[1])[..., None]
+    img = mix(img, fcol, front)
+    img = img * (1.0 - 0.25 * smoothstep(sy2, sy2 + 120, yy))[..., None]
 
     # --- the character sheet: parchment pinned to the wall (left half)
     rect = (*px(-920, 580), *px(-300, -260))
@@ -425,20 +410,13 @@ def studio_mark(img, cx, cy, a, seed):
         fcol = fcol * (1.0 + (0.25 if name != "right" else 0.1) * arris)[..., None]
         img = mix(img, fcol, m)
     # moss sprig growing from the top face
-    leaves = np.zeros((H, W), np.float32)
     base = (cx + 0.05 * a, cy - 0.45 * a + dy)
-    from PIL import Image, ImageDraw
-    ss = 3
-    im = Image.new("L", (W * ss, H * ss), 0)
-    dr = ImageDraw.Draw(im)
     stem = [(base[0] + 0.02 * a * np.sin(t * 3), base[1] - t * 0.55 * a) for t in np.linspace(0, 1, 12)]
-    dr.line([(x * ss, y * ss) for x, y in stem], fill=255, width=int(0.05 * a * ss))
     tip = stem[-1]
-    for poly in (leaf_poly(tip[0], tip[1], 0.62 * a, 0.2 * a, np.radians(-28)),
-                 leaf_poly(stem[6][0], stem[6][1], 0.5 * a, 0.16 * a, np.radians(-150)),
-                 leaf_poly(tip[0], tip[1], 0.3 * a, 0.1 * a, np.radians(-100))):
-        dr.polygon([(x * ss, y * ss) for x, y in poly], fill=255)
-    leaves = np.asarray(im.resize((W, H), Image.BOX), np.float32) / 255.0
+    leaves = polys_mask([leaf_poly(tip[0], tip[1], 0.62 * a, 0.2 * a, np.radians(-28)),
+                         leaf_poly(stem[6][0], stem[6][1], 0.5 * a, 0.16 * a, np.radians(-150)),
+                         leaf_poly(tip[0], tip[1], 0.3 * a, 0.1 * a, np.radians(-100))], ss=3)
+    leaves = np.maximum(leaves, lines_mask([(p, q, 0.05 * a) for p, q in zip(stem[:-1], stem[1:])], ss=3))
     lh = stone.bevel(leaves, width=5, rise=4.0)
     ld = np.clip(lambert(lh, 1.2), 0, None)
     lcol = rgb(PALETTE["moss"]) * (0.45 + 0.75 * ld)[..., None]
@@ -482,15 +460,16 @@ def highlights():
     xx = (np.arange(w, dtype=np.float32)[None, :] - (w - 1) / 2.0) / (w / 2.0)
     # rounded-rectangle distance, soft edges all round
     ax, ay = np.abs(xx) * w / 2.0, np.abs(yy) * h / 2.0
-    qx, qy = np.maximum(ax - (w / 2.0 - 26), 0), np.maximum(ay - (h / 2.0 - 26), 0)
-    d = np.sqrt(qx * qx + qy * qy) / 24.0
-    glow = np.clip(1.0 - d, 0, 1) ** 1.8
-    core = np.exp(-(yy / 0.55) ** 2) * np.clip(1.0 - d * 1.2, 0, 1)
-    alpha = np.clip(0.55 * glow + 0.25 * core, 0, 1)
+    qx, qy = np.maximum(ax - (w / 2.0 - 28), 0), np.maximum(ay - (h / 2.0 - 28), 0)
+    d = np.sqrt(qx * qx + qy * qy) / 26.0          # 0 inside the bar's core, 1 at the rim
+    glow = np.clip(1.0 - d, 0, 1) ** 2.2
+    core = np.exp(-(yy / 0.45) ** 2) * np.clip(1.0 - 1.3 * d, 0, 1)
+    ring = np.exp(-((d - 0.35) / 0.18) ** 2)          # brighter edge, like light on a rim
+    alpha = np.clip(0.30 * glow + 0.18 * core + 0.22 * ring * glow, 0, 1)
     col = np.empty((h, w, 3), np.float32)
-    col[..., 0] = 0.30 + 0.35 * core
-    col[..., 1] = 0.85 + 0.15 * core
-    col[..., 2] = 0.35 + 0.30 * core
+    col[..., 0] = 0.35 + 0.40 * core
+    col[..., 1] = 0.88 + 0.12 * core
+    col[..., 2] = 0.38 + 0.35 * core
     green = np.dstack([col, alpha]).astype(np.float32)
     green = (np.clip(green, 0, 1) * 255 + 0.5).astype(np.uint8)
     none = np.zeros((h, w, 4), np.uint8)

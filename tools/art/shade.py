@@ -71,39 +71,67 @@ def blur(a, sigma, sigma_x=None):
 
 
 # ------------------------------------------------------------------- masks
-def _canvas_draw(w, h, ss):
-    im = Image.new("L", (w * ss, h * ss), 0)
-    return im, ImageDraw.Draw(im)
-
-
-def _finish(im, w, h, ss):
+def _shape_mask(draw, bbox, w, h, ss):
+    """Render draw(ImageDraw, ox, oy, ss) over bbox only, return a full (h, w) mask."""
+    x0 = int(max(0, np.floor(bbox[0]) - 2))
+    y0 = int(max(0, np.floor(bbox[1]) - 2))
+    x1 = int(min(w, np.ceil(bbox[2]) + 3))
+    y1 = int(min(h, np.ceil(bbox[3]) + 3))
+    out = np.zeros((h, w), np.float32)
+    if x1 <= x0 or y1 <= y0:
+        return out
+    im = Image.new("L", ((x1 - x0) * ss, (y1 - y0) * ss), 0)
+    draw(ImageDraw.Draw(im), x0, y0, ss)
     if ss > 1:
-        im = im.resize((w, h), Image.BOX)
-    return np.asarray(im, np.float32) / 255.0
+        im = im.resize((x1 - x0, y1 - y0), Image.BOX)
+    out[y0:y1, x0:x1] = np.asarray(im, np.float32) / 255.0
+    return out
+
+
+def polys_mask(polys, w=W, h=H, ss=2):
+    """Anti-aliased union of polygons; points in canvas pixels."""
+    xs = [p[0] for poly in polys for p in poly]
+    ys = [p[1] for poly in polys for p in poly]
+
+    def draw(d, ox, oy, s):
+        for poly in polys:
+            d.polygon([((x - ox) * s, (y - oy) * s) for x, y in poly], fill=255)
+    return _shape_mask(draw, (min(xs), min(ys), max(xs), max(ys)), w, h, ss)
 
 
 def poly_mask(points, w=W, h=H, ss=2):
     """Anti-aliased polygon mask; points in canvas pixels."""
-    im, d = _canvas_draw(w, h, ss)
-    d.polygon([(x * ss, y * ss) for x, y in points], fill=255)
-    return _finish(im, w, h, ss)
+    return polys_mask([points], w, h, ss)
 
 
 def rect_mask(x0, y0, x1, y1, radius=0, w=W, h=H, ss=2):
     """Anti-aliased (rounded) rectangle mask; coordinates in canvas pixels."""
-    im, d = _canvas_draw(w, h, ss)
-    box = [x0 * ss, y0 * ss, x1 * ss - 1, y1 * ss - 1]
-    if radius > 0:
-        d.rounded_rectangle(box, radius=radius * ss, fill=255)
-    else:
-        d.rectangle(box, fill=255)
-    return _finish(im, w, h, ss)
+    def draw(d, ox, oy, s):
+        box = [(x0 - ox) * s, (y0 - oy) * s, (x1 - ox) * s - 1, (y1 - oy) * s - 1]
+        if radius > 0:
+            d.rounded_rectangle(box, radius=radius * s, fill=255)
+        else:
+            d.rectangle(box, fill=255)
+    return _shape_mask(draw, (x0, y0, x1, y1), w, h, ss)
 
 
 def ellipse_mask(cx, cy, rx, ry, w=W, h=H, ss=2):
-    im, d = _canvas_draw(w, h, ss)
-    d.ellipse([(cx - rx) * ss, (cy - ry) * ss, (cx + rx) * ss, (cy + ry) * ss], fill=255)
-    return _finish(im, w, h, ss)
+    def draw(d, ox, oy, s):
+        d.ellipse([(cx - rx - ox) * s, (cy - ry - oy) * s, (cx + rx - ox) * s, (cy + ry - oy) * s], fill=255)
+    return _shape_mask(draw, (cx - rx, cy - ry, cx + rx, cy + ry), w, h, ss)
+
+
+def lines_mask(segments, w=W, h=H, ss=2):
+    """Anti-aliased union of line segments [((x0, y0), (x1, y1), width), ...]."""
+    xs = [p[0] for a, b, _ in segments for p in (a, b)]
+    ys = [p[1] for a, b, _ in segments for p in (a, b)]
+    pad = max(wd for _, _, wd in segments)
+
+    def draw(d, ox, oy, s):
+        for a, b, wd in segments:
+            d.line([((a[0] - ox) * s, (a[1] - oy) * s), ((b[0] - ox) * s, (b[1] - oy) * s)],
+                   fill=255, width=max(1, int(round(wd * s))))
+    return _shape_mask(draw, (min(xs) - pad, min(ys) - pad, max(xs) + pad, max(ys) + pad), w, h, ss)
 
 
 def soft_box(x0, y0, x1, y1, feather, w=W, h=H):
@@ -195,8 +223,25 @@ def ramp(t, stops):
 
 
 def mix(a, b, t):
+    """a + (b - a) * t; a is an image, b an image or a colour, t a mask or scalar.
+
+    With a 2-D mask that is zero over most of the canvas, only its bounding box
+    is computed.
+    """
     t = np.asarray(t, np.float32)
-    if t.ndim == 2 and np.ndim(a) == 3 or t.ndim == 2 and np.ndim(b) == 3:
+    b = np.asarray(b, np.float32)
+    if t.ndim == 2 and np.ndim(a) == 3:
+        rows = np.nonzero(t.any(axis=1))[0]
+        if len(rows) == 0:
+            return np.array(a, np.float32, copy=True)
+        cols = np.nonzero(t.any(axis=0))[0]
+        r0, r1, c0, c1 = rows[0], rows[-1] + 1, cols[0], cols[-1] + 1
+        out = np.array(a, np.float32, copy=True)
+        bb = b[r0:r1, c0:c1] if b.ndim == 3 else b
+        sa = out[r0:r1, c0:c1]
+        out[r0:r1, c0:c1] = sa + (bb - sa) * t[r0:r1, c0:c1, None]
+        return out
+    if t.ndim == 2 and b.ndim == 3:
         t = t[..., None]
     return a + (b - a) * t
 

@@ -8,7 +8,7 @@ light direction (shade.LIGHT: low warm sun from the upper left).
 import numpy as np
 
 from . import noise
-from .shade import W, H, blur, smoothstep, ramp, rgb, lambert, cavity, inner_distance
+from .shade import W, H, blur, smoothstep, ramp, rgb, cavity, inner_distance, polys_mask
 
 # One palette for all screens: warm limestone, cool slate shadows, amber light.
 PALETTE = {
@@ -50,7 +50,7 @@ def _flip(a, variant):
 
 def wall_stone(variant=0):
     """The shared rough limestone (albedo, relief); variant 0-3 mirrors it."""
-    col, rel = limestone(7001)
+    col, rel = limestone(7001, rust_amount=0.25)
     return _flip(col, variant), _flip(rel, variant)
 
 
@@ -201,7 +201,8 @@ def floor_field(seed, horizon, vp_x=W / 2.0, h=H, w=W, cam_h=1.6, focal=1000.0, 
     Z = focal * cam_h / dy
     X = (xx - vp_x) * cam_h / dy
     # distance to the nearest saw cut, in screen pixels
-    gx = np.abs(X - np.round(X / slab[0]) * slab[0]) * dy / cam_h
+    Xo = X + slab[0] / 2.0  # no saw cut straight down the middle
+    gx = np.abs(Xo - np.round(Xo / slab[0]) * slab[0]) * dy / cam_h
     gz = np.abs(Z - np.round(Z / slab[1]) * slab[1]) * dy * dy / (focal * cam_h)
     groove = np.maximum(np.exp(-(gx / 1.2) ** 2), np.exp(-(gz / 1.1) ** 2))
     s = 60.0
@@ -339,18 +340,12 @@ def _rect(x0, y0, x1, y1):
 
 def tools_mask(cx, cy, size, w=W, h=H):
     """Crossed mallet and chisel (the quarryman's tools) as a mask on the canvas."""
-    from PIL import Image, ImageDraw
-    ss = 3
-    im = Image.new("L", (w * ss, h * ss), 0)
-    d = ImageDraw.Draw(im)
     chisel = [_rect(-0.055, -0.50, 0.055, -0.06), _rect(-0.068, -0.07, 0.068, 0.0),
               _rect(-0.03, 0.0, 0.03, 0.36),
               [(-0.03, 0.36), (0.03, 0.36), (0.065, 0.50), (-0.065, 0.50)]]
     mallet = [_rect(-0.03, -0.14, 0.03, 0.52), _rect(-0.045, 0.44, 0.045, 0.53),
               [(-0.23, -0.34), (0.23, -0.34), (0.25, -0.32), (0.25, -0.12), (0.23, -0.10),
                (-0.23, -0.10), (-0.25, -0.12), (-0.25, -0.32)]]
-    for parts, ang in ((chisel, np.radians(40)), (mallet, np.radians(-40))):
-        for p in parts:
-            d.polygon([(x * ss, y * ss) for x, y in _shape(p, ang, cx, cy, size)], fill=255)
-    im = im.resize((w, h), Image.BOX)
-    return np.asarray(im, np.float32) / 255.0
+    polys = [_shape(p, ang, cx, cy, size)
+             for parts, ang in ((chisel, np.radians(40)), (mallet, np.radians(-40))) for p in parts]
+    return polys_mask(polys, w=w, h=h, ss=3)

@@ -7,9 +7,9 @@ import os
 import sys
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFont
+from PIL import ImageFont
 
-from .shade import W, H
+from .shade import W, H, _shape_mask
 
 FONT_DIRS = {
     "fonts-urw-base35": "/usr/share/fonts/opentype/urw-base35",
@@ -48,16 +48,16 @@ def text_mask(text, face, size, cx, cy, tracking=0.0, w=W, h=H, ss=2):
     advances = [f.getlength(ch) for ch in text]
     total = sum(advances) + track * (len(text) - 1)
     top = f.getbbox("H", anchor="ls")[1]  # negative: cap height above baseline
-    im = Image.new("L", (w * ss, h * ss), 0)
-    d = ImageDraw.Draw(im)
-    x = cx * ss - total / 2.0
-    base = cy * ss - top / 2.0
-    for ch, adv in zip(text, advances):
-        d.text((x, base), ch, font=f, fill=255, anchor="ls")
-        x += adv + track
-    if ss > 1:
-        im = im.resize((w, h), Image.BOX)
-    m = np.asarray(im, np.float32) / 255.0
+    x_start = cx - total / (2.0 * ss)
+    base = cy - top / (2.0 * ss)
+
+    def draw(d, ox, oy, s):
+        x = (x_start - ox) * s
+        for ch, adv in zip(text, advances):
+            d.text((x, (base - oy) * s), ch, font=f, fill=255, anchor="ls")
+            x += adv + track
+    bbox = (x_start - size, cy - 1.3 * size, x_start + total / ss + size, cy + 1.3 * size)
+    m = _shape_mask(draw, bbox, w, h, ss)
     ys, xs = np.nonzero(m > 0.02)
     box = (int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1) if len(xs) else (0, 0, 0, 0)
     return m, box
