@@ -439,7 +439,16 @@ class Session:
         return text_point(x, y, *self.size)
 
     def move(self, px, py):
-        self.xdotool("mousemove", "--sync", str(int(px)), str(int(py)), check_rc=False)
+        # Not `--sync`: that waits for motion, and hangs for seconds when the
+        # pointer is already there. The server's own pointer is checked instead.
+        px, py = int(px), int(py)
+        self.xdotool("mousemove", str(px), str(py))
+
+        def arrived():
+            pointer = self.xvfb.root.query_pointer()
+            return (pointer.root_x, pointer.root_y) == (px, py)
+
+        wait_until(arrived, 10, 0.01, "the pointer to reach %d, %d" % (px, py))
 
     def mouse_down(self, px, py, button=1):
         self.move(px, py)
@@ -528,8 +537,16 @@ def prompt_pixels(session, shot=None):
     return int(((r > 200) & (g > 200) & (b < 90)).sum())
 
 
-def crop_box(shot, box):
+def clip_box(box, size):
+    """box = (x, y, w, h) cut to a window of size (w, h)."""
     x, y, w, h = box
+    left, top = max(0, int(x)), max(0, int(y))
+    right, bottom = min(size[0], int(x + w)), min(size[1], int(y + h))
+    return (left, top, max(0, right - left), max(0, bottom - top))
+
+
+def crop_box(shot, box):
+    x, y, w, h = clip_box(box, (shot.shape[1], shot.shape[0]))
     return shot[y:y + h, x:x + w]
 
 
@@ -559,6 +576,44 @@ def ocr(image_array, scale=4, psm=7, whitelist=None, invert=False):
         return result.stdout.decode("utf-8", "replace").strip()
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
+
+
+def ocr_stack(images, scale=3, whitelist=None, gap=None):
+    """Reads several one-line grey images (dark text on white) with a single
+    tesseract run: they are stacked with white gaps and every word found is
+    given back to the image whose band holds its centre. Much faster than a
+    run per crop."""
+    height = max(i.shape[0] for i in images)
+    width = max(i.shape[1] for i in images)
+    gap = gap if gap is not None else height
+    pitch = height + gap
+    sheet = np.full((gap + pitch * len(images), width + 2 * gap), 255, dtype=np.uint8)
+    for n, image in enumerate(images):
+        top = gap + n * pitch
+        sheet[top:top + image.shape[0], gap:gap + image.shape[1]] = image
+    picture = Image.fromarray(sheet)
+    picture = picture.resize((picture.width * scale, picture.height * scale), Image.LANCZOS)
+    tmp = tempfile.mkdtemp(prefix="qs_ocr_")
+    try:
+        path = os.path.join(tmp, "sheet.png")
+        picture.save(path)
+        args = ["tesseract", path, "stdout", "--psm", "6"]
+        if whitelist:
+            args += ["-c", "tessedit_char_whitelist=" + whitelist]
+        result = subprocess.run(args + ["tsv"], capture_output=True, timeout=120)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    words = [[] for _ in images]
+    for line in result.stdout.decode("utf-8", "replace").splitlines()[1:]:
+        fields = line.split("\t")
+        if len(fields) < 12 or fields[0] != "5" or not fields[11].strip():
+            continue
+        left, top, h = int(fields[6]), int(fields[7]), int(fields[9])
+        centre = (top + h / 2.0) / scale - gap
+        n = int(centre // pitch)
+        if 0 <= n < len(images):
+            words[n].append((left, fields[11]))
+    return [normalise_text(" ".join(w for _, w in sorted(ws))) for ws in words]
 
 
 def text_layer(crop, rgb, tolerance=60):

@@ -98,22 +98,42 @@ def assert_unchanged(s, before, what, hold=0.8):
     return after
 
 
-def ink(s, shot, box, rgb, screen_name, tolerance=45, differ=40):
-    """Mask of pixels in box near colour rgb that differ from the backdrop image
-    there: the text drawn over the picture, without the picture's own pixels."""
-    crop = q.crop_box(shot, box).astype(np.int16)
-    ref = q.crop_box(s.classifier.full[screen_name], box).astype(np.int16)
-    near = np.abs(crop - np.array(rgb, dtype=np.int16)).max(axis=2) <= tolerance
-    drawn = np.abs(crop - ref).max(axis=2) > differ
-    return near & drawn
+def coverage(s, shot, box, rgb, screen_name, floor=0.3):
+    """How much of colour rgb each pixel in box carries over the backdrop
+    image (0..1): the anti-aliased text drawn there, without the picture. The
+    pixel is modelled as ref + a * (rgb - ref); a is its projection."""
+    crop = q.crop_box(shot, box).astype(np.float32)
+    ref = q.crop_box(s.classifier.full[screen_name], box).astype(np.float32)
+    towards = np.array(rgb, dtype=np.float32) - ref
+    norm = (towards * towards).sum(axis=2)
+    alpha = ((crop - ref) * towards).sum(axis=2) / np.maximum(norm, 1.0)
+    # Where the picture is already close to the colour nothing can be told.
+    alpha[norm < 40.0 ** 2] = 0.0
+    alpha = np.clip(alpha, 0.0, 1.0)
+    alpha[alpha < floor] = 0.0
+    return alpha
 
 
-def read_ink(mask, psm=7, whitelist=None, pad=6):
-    """OCR of an ink mask rendered as black text on white."""
-    image = np.full(mask.shape + (3,), 255, dtype=np.uint8)
-    image[mask] = 0
-    image = np.pad(image, ((pad, pad), (pad, pad), (0, 0)), constant_values=255)
-    return q.normalise_text(q.ocr(image, scale=4, psm=psm, whitelist=whitelist))
+def read_texts(s, shot, boxes, rgb, screen_name, whitelist=None):
+    """The text of one colour in each box: the most common OCR reading over a
+    few upscalings and coverage floors, since a single reading of a lone small
+    digit in this font slips now and then. Returns (texts, all readings)."""
+    variants = []
+    for floor in (0.15, 0.3):
+        images = [(255.0 * (1.0 - coverage(s, shot, box, rgb, screen_name, floor=floor))).astype(np.uint8)
+                  for box in boxes]
+        for scale in (2, 3):
+            variants.append(q.ocr_stack(images, scale=scale, whitelist=whitelist))
+    texts = []
+    readings = list(zip(*variants))
+    for options in readings:
+        texts.append(max(set(options), key=options.count))
+    return texts, readings
+
+
+def read_text(s, shot, box, rgb, screen_name, whitelist=None):
+    texts, readings = read_texts(s, shot, [box], rgb, screen_name, whitelist)
+    return texts[0], list(readings[0])
 
 
 def gold_pixels(crop):
