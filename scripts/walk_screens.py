@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""Walks through every screen of Quarrystone on a private Xvfb and saves one
+screenshot of each into OUTDIR: splash, title (prompt hidden), title with the
+prompt, menu, options, character sheet. Ends with "Exit" and checks that the
+game ends with status 0. Exits non-zero when a screen does not come in time.
+
+    scripts/walk_screens.py OUTDIR [--size WxH] [--game-dir build/game]
+"""
+import argparse
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "e2e"))
+
+import qs_e2e as q  # noqa: E402
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("outdir")
+    ap.add_argument("--size", default="1920x1200", help="X screen and window size, WxH")
+    ap.add_argument("--game-dir", default=q.default_game_dir())
+    ap.add_argument("--assets-dir", default=None,
+                    help="generated assets (default: assets/ beside the game folder)")
+    args = ap.parse_args()
+    size = tuple(int(v) for v in args.size.lower().split("x"))
+    game_dir = os.path.abspath(args.game_dir)
+    assets_dir = args.assets_dir or os.path.join(os.path.dirname(game_dir), "assets")
+    for needed in (os.path.join(game_dir, "quarrystone"), os.path.join(assets_dir, "images")):
+        if not os.path.exists(needed):
+            print("walk_screens: %s is missing (build the game first)" % needed, file=sys.stderr)
+            return 2
+    os.makedirs(args.outdir, exist_ok=True)
+    saved = []
+
+    def save(s, name, shot=None):
+        path = os.path.join(args.outdir, name)
+        from PIL import Image
+        Image.fromarray(s.screenshot() if shot is None else shot).save(path)
+        saved.append(path)
+
+    try:
+        with q.Session(game_dir, assets_dir, screen=size) as s:
+            s.start()
+            save(s, "01_splash.png", s.wait_backdrop("splash", 60))
+            title = s.wait_backdrop("title", 30)
+            # The prompt is hidden for the title's first half second.
+            if q.prompt_pixels(s, title) < 20:
+                save(s, "02_title.png", title)
+            else:
+                save(s, "02_title.png", q.wait_until(
+                    lambda: (lambda shot: shot if q.prompt_pixels(s, shot) < 20 else None)(s.screenshot()),
+                    10, 0.02, "the title with the prompt hidden"))
+            save(s, "03_title_prompt.png", q.wait_until(
+                lambda: (lambda shot: shot if q.prompt_pixels(s, shot) > 60 else None)(s.screenshot()),
+                10, 0.02, "the title prompt"))
+            s.key("space")
+            s.wait_backdrop("menu", 15)
+            s.move(s.size[0] - 3, s.size[1] - 3)
+            save(s, "04_menu.png", s.wait_stable())
+            s.click_plane(0, q.MENU_BUTTONS["Options"])
+            s.move(s.size[0] - 3, s.size[1] - 3)
+            done = q.button_box(s, q.DONE_Y, widen=0.8)
+            q.wait_until(lambda: q.colour_mask(q.crop_box(s.screenshot(), done), q.CLEAR_COLOUR, 24).mean() > 0.5,
+                         15, what="the options panel")
+            save(s, "05_options.png", s.wait_stable())
+            s.key("Escape")
+            start = q.button_box(s, q.MENU_BUTTONS["Start"], widen=0.8)
+            q.wait_until(lambda: q.colour_mask(q.crop_box(s.screenshot(), start), q.CLEAR_COLOUR, 24).mean() > 0.5,
+                         15, what="the menu after the options")
+            s.click_plane(0, q.MENU_BUTTONS["Start"])
+            s.wait_backdrop("game", 15)
+            s.move(s.size[0] - 3, s.size[1] - 3)
+            save(s, "06_character_sheet.png", s.wait_stable())
+            s.key("Escape")
+            s.wait_backdrop("menu", 15)
+            s.click_plane(0, q.MENU_BUTTONS["Exit"])
+            status = s.wait_exit(30)
+            q.check(status == 0, "Exit ended the game with status %s" % status)
+    except q.E2EFailure as failure:
+        print("walk_screens: FAILED: %s" % failure, file=sys.stderr)
+        for path in saved:
+            print(path)
+        return 1
+    print("Screens saved in %s:" % os.path.abspath(args.outdir))
+    for path in saved:
+        print("  " + path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
