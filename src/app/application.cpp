@@ -7,6 +7,7 @@
 
 #include "display_geometry.h"
 #include "music_player.h"
+#include "retry.h"
 #include "screen_gui.h"
 #include "x_screen.h"
 
@@ -111,11 +112,16 @@ void Application::openDevice() {
     if (driverOverride != video::EDT_COUNT) {
         driverType = driverOverride;
     }
-    device = createDevice(driverType, windowSize, 32, fullscreen, false, false, nullptr);
+    const auto create = [this] {
+        return retryWhileNull([this] {
+            return createDevice(driverType, windowSize, 32, fullscreen, false, false, nullptr);
+        }, 3);
+    };
+    device = create();
     if (!device && driverType == video::EDT_OPENGL) {
         logMessage("OpenGL is not available; using the software renderer");
         driverType = video::EDT_BURNINGSVIDEO;
-        device = createDevice(driverType, windowSize, 32, fullscreen, false, false, nullptr);
+        device = create();
     }
     if (!device) {
         logMessage("ERROR: cannot open the game window (no X display?)");

@@ -2,8 +2,10 @@
 
 #include <X11/Xlib.h>
 
+#include "retry.h"
+
 irr::core::dimension2du queryXScreenSize() {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = retryWhileNull([] { return XOpenDisplay(nullptr); });
     if (!display) {
         return {0, 0};
     }
