@@ -33,19 +33,21 @@ def parse_args(description):
 
 def run_flows(args, flows):
     """Runs each flow(args, size) for each size, all of them even after a
-    failure; prints one line per case and returns the exit status."""
+    failure; prints one line per case and returns the exit status. A flow with
+    a `screen` attribute runs once, on that screen size, whatever the sizes."""
     failures = []
-    for size in args.sizes:
-        for flow in flows:
-            name = "%s %dx%d" % (flow.__name__, size[0], size[1])
-            start = time.monotonic()
-            try:
-                flow(args, size)
-                print("PASS %s (%.1f s)" % (name, time.monotonic() - start), flush=True)
-            except Exception as error:  # report every case, then fail
-                print("FAIL %s: %s" % (name, error), flush=True)
-                traceback.print_exc()
-                failures.append(name)
+    cases = [(size, flow) for size in args.sizes for flow in flows if not hasattr(flow, "screen")]
+    cases += [(flow.screen, flow) for flow in flows if hasattr(flow, "screen")]
+    for size, flow in cases:
+        name = flow.__name__ + (" %dx%d" % size if size else "")
+        start = time.monotonic()
+        try:
+            flow(args, size)
+            print("PASS %s (%.1f s)" % (name, time.monotonic() - start), flush=True)
+        except Exception as error:  # report every case, then fail
+            print("FAIL %s: %s" % (name, error), flush=True)
+            traceback.print_exc()
+            failures.append(name)
     if failures:
         print("%d failed: %s" % (len(failures), ", ".join(failures)))
         return 1

@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""The window itself: a close request (WM_DELETE_WINDOW) on the title ends
+the game with status 0 and takes the window away; a settings file choosing a
+1280 x 720 window on a larger screen is obeyed, with the 16:10 picture between
+bands at the sides; with no X display the game says so and exits with 1."""
+import os
+import subprocess
+import sys
+
+import numpy as np
+
+from e2e_common import q, parse_args, run_flows, session, reach_title
+
+SETTINGS_SIZE = (1280, 720)
+
+
+def flow_close_on_title(args, size):
+    with session(args, size) as s:
+        reach_title(s)
+        s.close_request()
+        status = s.wait_exit(30)
+        q.check(status == 0, "a close request on the title ended the game with status %s" % status)
+        q.check(s.find_window() is None, "the game window is still there after the exit")
+
+
+def flow_settings_window(args, size):
+    settings = q.settings_text(*SETTINGS_SIZE)
+    with session(args, size, settings=settings, expect_size=SETTINGS_SIZE) as s:
+        s.start()
+        shell = s.xdotool("getwindowgeometry", "--shell", str(s.window))
+        geometry = dict(line.split("=", 1) for line in shell.split())
+        got = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+        q.check(got == SETTINGS_SIZE, "the window is %s x %s, the settings ask for 1280 x 720" % got)
+        shot = s.wait_backdrop("splash", 30)
+        # 16:9 is wider than the picture: clear-colour bands left and right.
+        left, _, right, _ = q.backdrop_rect(*SETTINGS_SIZE)
+        q.check(left > 20, "no room for side bands at 1280 x 720 (plane left edge %.0f)" % left)
+        for band in (shot[:, :int(left) - 4], shot[:, int(right) + 4:]):
+            share = q.colour_mask(band, q.CLEAR_COLOUR, 6).mean()
+            q.check(share > 0.98, "a side band is not the clear colour (%.0f%% of it is)" % (100 * share))
+        top_row = shot[2, int(left) + 10:int(right) - 10]
+        q.check(q.colour_mask(top_row[None], q.CLEAR_COLOUR, 6).mean() < 0.5,
+                "the picture does not reach the top of the 16:9 window")
+        s.wait_backdrop("title", 30)
+        s.close_request()
+        status = s.wait_exit(30)
+        q.check(status == 0, "a close request ended the game with status %s" % status)
+
+
+def flow_no_display(args, size):
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    env["SDL_AUDIODRIVER"] = "dummy"
+    workdir = os.path.join(os.environ.get("TMPDIR", "/tmp"), "qs_e2e_nodisplay_%d" % os.getpid())
+    os.makedirs(workdir, exist_ok=True)
+    try:
+        for name in ("resources.zip", "sound"):
+            link = os.path.join(workdir, name)
+            if not os.path.lexists(link):
+                os.symlink(os.path.join(os.path.abspath(args.game_dir), name), link)
+        result = subprocess.run([os.path.join(os.path.abspath(args.game_dir), "quarrystone")], cwd=workdir,
+                                env=env, capture_output=True, timeout=60)
+    finally:
+        subprocess.run(["rm", "-rf", workdir])
+    out = result.stdout.decode("utf-8", "replace")
+    errors = [line for line in out.splitlines() if line.startswith("ERROR:")]
+    q.check(result.returncode == 1, "without a display the game exited with %s" % result.returncode)
+    q.check(len(errors) == 1, "without a display the game printed %d ERROR lines:\n%s" % (len(errors), out))
+
+
+# A screen larger than the window the settings ask for, to tell the two apart.
+flow_settings_window.screen = (1920, 1200)
+# Nothing here depends on a screen size.
+flow_no_display.screen = None
+
+
+def main():
+    args = parse_args(__doc__)
+    return run_flows(args, [flow_close_on_title, flow_settings_window, flow_no_display])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
