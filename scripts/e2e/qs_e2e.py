@@ -266,6 +266,20 @@ def settings_text(width=None, height=None, driver="software", display_type="wind
     return "\n".join(lines) + "\n" + extra
 
 
+def break_asset(workdir, name, content=None):
+    """Replaces the link to a game file or folder in a scratch working dir:
+    content None removes it, bytes write a (broken) file in its place."""
+    path = os.path.join(workdir, name)
+    if os.path.islink(path) or os.path.isfile(path):
+        os.unlink(path)
+    elif os.path.isdir(path):
+        shutil.rmtree(path)
+    if content is not None:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(content)
+
+
 class Session:
     """One game run on its own Xvfb.
 
@@ -481,8 +495,10 @@ class Session:
     def wait_backdrop(self, name, timeout=30, what=None):
         """Waits for the named backdrop; returns the screenshot that shows it."""
         def shows():
-            check(self.running(), "the game exited (status %s) while waiting for the %s image"
-                  % (self.proc.returncode, name))
+            if not self.running():
+                code = self.proc.returncode
+                how = "was killed by signal %d" % -code if code < 0 else "exited with status %d" % code
+                raise E2EFailure("the game %s while waiting for the %s image" % (how, name))
             shot = self.screenshot()
             return shot if self.classifier.classify(shot) == name else None
 

@@ -2,7 +2,7 @@
 """The window itself: a close request (WM_DELETE_WINDOW) on the title ends
 the game with status 0 and takes the window away; a settings file choosing a
 1280 x 720 window on a larger screen is obeyed, with the 16:10 picture between
-bands at the sides; with no X display the game says so and exits with 1."""
+bands at the sides; without the music file the game still runs; with no X display the game says so and exits with 1."""
 import os
 import subprocess
 import sys
@@ -47,6 +47,17 @@ def flow_settings_window(args, size):
         q.check(status == 0, "a close request ended the game with status %s" % status)
 
 
+def flow_without_music(args, size):
+    """A missing music file costs the music, not the game."""
+    with session(args, size, prepare=lambda workdir: q.break_asset(workdir, "sound")) as s:
+        reach_title(s)
+        s.key("space")
+        s.wait_backdrop("menu", 15, "the menu without the music file")
+        s.close_request()
+        status = s.wait_exit(30)
+        q.check(status == 0, "without the music the game ended with status %s" % status)
+
+
 def flow_no_display(args, size):
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     env["SDL_AUDIODRIVER"] = "dummy"
@@ -71,11 +82,12 @@ def flow_no_display(args, size):
 flow_settings_window.screen = (1920, 1200)
 # Nothing here depends on a screen size.
 flow_no_display.screen = None
+flow_without_music.screen = (1024, 768)
 
 
 def main():
     args = parse_args(__doc__)
-    return run_flows(args, [flow_close_on_title, flow_settings_window, flow_no_display])
+    return run_flows(args, [flow_close_on_title, flow_settings_window, flow_without_music, flow_no_display])
 
 
 if __name__ == "__main__":
