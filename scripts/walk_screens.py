@@ -9,12 +9,21 @@ game ends with status 0. Exits non-zero when a screen does not come in time.
 import argparse
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "e2e"))
 
 import qs_e2e as q  # noqa: E402
+from PIL import Image  # noqa: E402
+
+
+def wait_prompt(s, shown):
+    def check():
+        shot = s.screenshot()
+        pixels = q.prompt_pixels(s, shot)
+        return shot if (pixels > 60 if shown else pixels < 20) else None
+
+    return q.wait_until(check, 10, 0.02, "the title with the prompt %s" % ("shown" if shown else "hidden"))
 
 
 def main():
@@ -37,7 +46,6 @@ def main():
 
     def save(s, name, shot=None):
         path = os.path.join(args.outdir, name)
-        from PIL import Image
         Image.fromarray(s.screenshot() if shot is None else shot).save(path)
         saved.append(path)
 
@@ -47,15 +55,10 @@ def main():
             save(s, "01_splash.png", s.wait_backdrop("splash", 60))
             title = s.wait_backdrop("title", 30)
             # The prompt is hidden for the title's first half second.
-            if q.prompt_pixels(s, title) < 20:
-                save(s, "02_title.png", title)
-            else:
-                save(s, "02_title.png", q.wait_until(
-                    lambda: (lambda shot: shot if q.prompt_pixels(s, shot) < 20 else None)(s.screenshot()),
-                    10, 0.02, "the title with the prompt hidden"))
-            save(s, "03_title_prompt.png", q.wait_until(
-                lambda: (lambda shot: shot if q.prompt_pixels(s, shot) > 60 else None)(s.screenshot()),
-                10, 0.02, "the title prompt"))
+            if q.prompt_pixels(s, title) >= 20:
+                title = wait_prompt(s, shown=False)
+            save(s, "02_title.png", title)
+            save(s, "03_title_prompt.png", wait_prompt(s, shown=True))
             s.key("space")
             s.wait_backdrop("menu", 15)
             s.move(s.size[0] - 3, s.size[1] - 3)

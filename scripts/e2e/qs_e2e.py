@@ -632,14 +632,5 @@ def ocr_stack(images, scale=3, whitelist=None, gap=None):
     return [normalise_text(" ".join(w for _, w in sorted(ws))) for ws in words]
 
 
-def text_layer(crop, rgb, tolerance=60):
-    """Black text on white from the pixels near one colour: OCR reads a clean
-    two-tone picture far better than text over the stone backdrop."""
-    mask = colour_mask(crop, rgb, tolerance)
-    out = np.full(crop.shape, 255, dtype=np.uint8)
-    out[mask] = 0
-    return out
-
-
 def normalise_text(text):
     return " ".join(text.replace("—", "-").replace("–", "-").split())

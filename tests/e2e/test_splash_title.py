@@ -8,7 +8,7 @@ import time
 
 import numpy as np
 
-from e2e_common import q, parse_args, run_flows, session, save_failure_shot
+from e2e_common import q, parse_args, run_flows, session
 
 PROMPT = "Click the screen or press the spacebar to continue"
 

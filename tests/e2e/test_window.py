@@ -2,12 +2,12 @@
 """The window itself: a close request (WM_DELETE_WINDOW) on the title ends
 the game with status 0 and takes the window away; a settings file choosing a
 1280 x 720 window on a larger screen is obeyed, with the 16:10 picture between
-bands at the sides; without the music file the game still runs; with no X display the game says so and exits with 1."""
+bands at the sides; without the music file the game still runs; the OpenGL renderer shows
+the same screens; with no X
+display the game says so and exits with 1."""
 import os
 import subprocess
 import sys
-
-import numpy as np
 
 from e2e_common import q, parse_args, run_flows, session, reach_title
 
@@ -47,6 +47,23 @@ def flow_settings_window(args, size):
         q.check(status == 0, "a close request ended the game with status %s" % status)
 
 
+def flow_opengl_driver(args, size):
+    """The OpenGL renderer (Mesa under Xvfb) shows the same screens."""
+    settings = q.settings_text(*size, driver="opengl")
+    with session(args, size, settings=settings, expect_size=size) as s:
+        reach_title(s)
+        s.key("space")
+        s.wait_backdrop("menu", 15, "the menu on the OpenGL renderer")
+        s.click_plane(0, q.MENU_BUTTONS["Start"])
+        s.wait_backdrop("game", 15, "the character sheet on the OpenGL renderer")
+        s.close_request()
+        status = s.wait_exit(30)
+        q.check(status == 0, "a close request ended the OpenGL game with status %s" % status)
+        log = s.log()
+    q.check("Using renderer: OpenGL" in log and "software renderer" not in log,
+            "the game did not render with OpenGL; log:\n" + log)
+
+
 def flow_without_music(args, size):
     """A missing music file costs the music, not the game."""
     with session(args, size, prepare=lambda workdir: q.break_asset(workdir, "sound")) as s:
@@ -83,11 +100,13 @@ flow_settings_window.screen = (1920, 1200)
 # Nothing here depends on a screen size.
 flow_no_display.screen = None
 flow_without_music.screen = (1024, 768)
+flow_opengl_driver.screen = (1024, 768)
 
 
 def main():
     args = parse_args(__doc__)
-    return run_flows(args, [flow_close_on_title, flow_settings_window, flow_without_music, flow_no_display])
+    return run_flows(args, [flow_close_on_title, flow_settings_window, flow_without_music, flow_opengl_driver,
+                                  flow_no_display])
 
 
 if __name__ == "__main__":
