@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace qs_test {
 
 constexpr long kRate = 44100;
@@ -23,23 +25,6 @@ std::string fixture(const std::string& name);
 
 // The whole file decoded by libmpg123 alone, as 44.1 kHz 16-bit stereo.
 Pcm decodeReference(const std::string& path);
-
-// A fresh temporary directory made the working directory for the test's
-// lifetime (the player opens its music relative to it).
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-    // Copies `source` to `relative` inside the directory, creating folders.
-    void place(const std::string& source, const std::string& relative) const;
-
-private:
-    std::string path_;
-    std::string previous_;
-};
 
 // Points SDL at its disk driver so the next device writes its exact output,
 // at real-time pace, to `file`.

@@ -2,21 +2,17 @@
 
 #include <string>
 
+#include "scratch_dir.h"
+
 // A private working directory for one test: links to the built game's
-// resources.zip and sound/, an optional data/settings.dat, and the process
-// switched into it for the test's lifetime.
+// resources.zip and sound/ and an optional data/settings.dat.
 class GameWorkingDir {
 public:
     explicit GameWorkingDir(const std::string& settings = "");
-    ~GameWorkingDir();
-    GameWorkingDir(const GameWorkingDir&) = delete;
-    GameWorkingDir& operator=(const GameWorkingDir&) = delete;
-
-    const std::string& path() const { return dir; }
+    const std::string& path() const { return dir.path(); }
 
 private:
-    std::string dir;
-    std::string previous;
+    ScratchDir dir;
 };
 
 // Where the build put the game's ready-to-run folder.
