@@ -575,6 +575,10 @@ def button_box(session, y_plane, widen=1.3):
     return (max(0, cx - half_w), max(0, cy - half_h), 2 * half_w, 2 * half_h)
 
 
+# One thread: tesseract's OpenMP threads only fight over a busy machine.
+OCR_ENV = dict(os.environ, OMP_THREAD_LIMIT="1")
+
+
 def ocr(image_array, scale=4, psm=7, whitelist=None, invert=False):
     """Text in a crop, read with tesseract after upscaling to grey."""
     image = Image.fromarray(image_array).convert("L")
@@ -588,7 +592,7 @@ def ocr(image_array, scale=4, psm=7, whitelist=None, invert=False):
         args = ["tesseract", path, "stdout", "--psm", str(psm)]
         if whitelist:
             args += ["-c", "tessedit_char_whitelist=" + whitelist]
-        result = subprocess.run(args, capture_output=True, timeout=60)
+        result = subprocess.run(args, capture_output=True, timeout=60, env=OCR_ENV)
         return result.stdout.decode("utf-8", "replace").strip()
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
@@ -616,7 +620,7 @@ def ocr_stack(images, scale=3, whitelist=None, gap=None):
         args = ["tesseract", path, "stdout", "--psm", "6"]
         if whitelist:
             args += ["-c", "tessedit_char_whitelist=" + whitelist]
-        result = subprocess.run(args + ["tsv"], capture_output=True, timeout=120)
+        result = subprocess.run(args + ["tsv"], capture_output=True, timeout=120, env=OCR_ENV)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     words = [[] for _ in images]

@@ -154,16 +154,22 @@ def flow_menu_screens(args, size):
         s.click_plane(0, q.MENU_BUTTONS["Resume"])
         assert_unchanged(s, menu, "a click on the disabled Resume")
 
+        first_options = None
         for leave in ("Done", "Escape"):
             s.click_plane(0, q.MENU_BUTTONS["Options"])
             park(s)
             q.wait_until(lambda: face_share(s, s.screenshot(), q.DONE_Y) > 0.5, 15, what="the options panel")
             options = s.wait_stable()
-            try:
-                check_options(s, options, problems)
-            except q.E2EFailure:
-                save_failure_shot(s, "options")
-                raise
+            if first_options is None:
+                first_options = options
+                try:
+                    check_options(s, options, problems)
+                except q.E2EFailure:
+                    save_failure_shot(s, "options")
+                    raise
+            else:
+                diff = np.abs(options.astype(np.int16) - first_options.astype(np.int16)).max(axis=2)
+                q.check((diff > 24).sum() == 0, "the options panel looks different the second time")
             if leave == "Done":
                 s.click_plane(0, q.DONE_Y)
             else:
