@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""The whole game once, under a memory checker: splash, title, menu, Start,
+character sheet, Escape, Options, Done, Exit. Passes only if every screen
+shows, the game exits with status 0 and the checker reported nothing.
+
+--checker asan: the game folder holds a build with ASan+UBSan (build-asan);
+  leaks are reported at exit, with the system-library entries of lsan.supp
+  left out.
+--checker valgrind: the game runs under memcheck (software renderer, with
+  valgrind.supp for system libraries); any error or a definite leak fails.
+"""
+import argparse
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
+
+from e2e_common import q, park  # noqa: E402
+from test_menu_screens import face_share  # noqa: E402
+
+SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
+
+
+def valgrind_launcher(game_dir, log_path):
+    """A game folder whose `quarrystone` runs the real one under memcheck;
+    Session links the assets from it and starts its executable."""
+    folder = tempfile.mkdtemp(prefix="qs_memcheck_")
+    for name in ("resources.zip", "sound"):
+        os.symlink(os.path.join(game_dir, name), os.path.join(folder, name))
+    command = ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite,indirect",
+               "--errors-for-leak-kinds=definite", "--error-exitcode=99", "--num-callers=30",
+               "--child-silent-after-fork=yes",
+               "--suppressions=" + os.path.join(HERE, "valgrind.supp"), "--log-file=" + log_path,
+               os.path.join(game_dir, "quarrystone")]
+    script = os.path.join(folder, "quarrystone")
+    with open(script, "w") as f:
+        f.write("#!/bin/sh\nexec %s\n" % " ".join("'%s'" % part for part in command))
+    os.chmod(script, 0o755)
+    return folder
+
+
+def walk(s, slow):
+    """Every screen of the game in order, by real input, then Exit."""
+    t = 4 if slow else 1
+    s.start(timeout=60 * t)
+    s.wait_backdrop("splash", 30 * t)
+    s.wait_backdrop("title", 30 * t)
+    s.key("space")
+    s.wait_backdrop("menu", 20 * t, "the menu after Space on the title")
+    park(s)
+    q.wait_until(lambda: face_share(s, s.screenshot(), q.MENU_BUTTONS["Start"]) > 0.5, 20 * t,
+                 what="the menu buttons")
+    s.click_plane(0, q.MENU_BUTTONS["Start"])
+    s.wait_backdrop("game", 20 * t, "the character sheet")
+    s.key("Escape")
+    s.wait_backdrop("menu", 20 * t, "the menu after Escape on the character sheet")
+    s.click_plane(0, q.MENU_BUTTONS["Options"])
+    park(s)
+    q.wait_until(lambda: face_share(s, s.screenshot(), q.DONE_Y) > 0.5, 20 * t, what="the options panel")
+    s.click_plane(0, q.DONE_Y)
+    park(s)
+    q.wait_until(lambda: face_share(s, s.screenshot(), q.MENU_BUTTONS["Exit"]) > 0.5, 20 * t,
+                 what="the menu after Done")
+    s.click_plane(0, q.MENU_BUTTONS["Exit"])
+    return s.wait_exit(60 * t)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--checker", choices=("asan", "valgrind"), required=True)
+    ap.add_argument("--game-dir", required=True)
+    ap.add_argument("--assets-dir", required=True)
+    ap.add_argument("--size", default="1024x768")
+    args = ap.parse_args()
+    size = tuple(int(v) for v in args.size.split("x"))
+    game_dir = os.path.abspath(args.game_dir)
+
+    scratch = tempfile.mkdtemp(prefix="qs_checked_")
+    report_path = os.path.join(scratch, "valgrind.log")
+    env = {}
+    launcher = None
+    if args.checker == "asan":
+        env = {"ASAN_OPTIONS": "detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0",
+               "LSAN_OPTIONS": "suppressions=%s:print_suppressions=1" % os.path.join(HERE, "lsan.supp"),
+               "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1"}
+    else:
+        launcher = valgrind_launcher(game_dir, report_path)
+    try:
+        settings = q.settings_text(*size)  # windowed, software renderer
+        with q.Session(launcher or game_dir, args.assets_dir, screen=size, settings=settings,
+                       env=env, expect_size=size) as s:
+            status = walk(s, slow=args.checker == "valgrind")
+            log = s.log()
+        if args.checker == "asan":
+            found = SANITIZER_REPORT.search(log)
+            q.check(status == 0 and not found,
+                    "the sanitized game ended with status %s%s; log:\n%s"
+                    % (status, " and a sanitizer report" if found else "", log))
+            print(log[-2000:])
+        else:
+            with open(report_path, encoding="utf-8", errors="replace") as f:
+                report = f.read()
+            q.check(status == 0, "under memcheck the game ended with status %s; report:\n%s" % (status, report))
+            summary = [line.split("==", 2)[-1].strip() for line in report.splitlines()
+                       if re.search(r"ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|"
+                                    r"still reachable|suppressed:", line)]
+            print("\n".join(summary))
+        print("PASS full flow under %s (%dx%d)" % (args.checker, size[0], size[1]))
+        return 0
+    except q.E2EFailure as failure:
+        print("FAIL full flow under %s: %s" % (args.checker, failure))
+        return 1
+    finally:
+        if launcher:
+            shutil.rmtree(launcher, ignore_errors=True)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
