@@ -165,6 +165,8 @@ scene::IMesh* Application::loadPlaneMesh() {
     core::matrix4 standUp;
     standUp.setRotationDegrees(core::vector3df(-90.0f, 0.0f, 0.0f));
     sceneManager->getMeshManipulator()->transform(plane, standUp);
+    // transform() turns only the positions; the normals must face the light too.
+    sceneManager->getMeshManipulator()->recalculateNormals(plane);
     // The mesh cache keeps it alive, like a mesh loaded from a file.
     scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(plane);
     plane->drop();

@@ -133,4 +133,23 @@ TEST_F(ScreenFlow, ExitStopsTheDevice) {
     EXPECT_FALSE(game.device()->run());
 }
 
+// Without the plane mesh the backdrop is built in code: the same 1920 x 1200
+// rectangle, facing the camera and the light, so every screen still shows.
+TEST(Backdrop, PlaneIsBuiltWhenTheMeshIsMissing) {
+    for (const char* missing : {"meshes", ""}) {
+        SCOPED_TRACE(*missing ? "mesh missing" : "loose files only");
+        NullGame game(1920, 1200, missing);
+        scene::IMesh* mesh = game.app.getBackdropNode()->getMesh();
+        ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+        const core::aabbox3df box = mesh->getBoundingBox();
+        EXPECT_FLOAT_EQ(box.getExtent().X, 1920.0f);
+        EXPECT_FLOAT_EQ(box.getExtent().Y, 1200.0f);
+        EXPECT_NEAR(box.getExtent().Z, 0.0f, 0.01f);
+        const video::S3DVertex* corner = static_cast<const video::S3DVertex*>(mesh->getMeshBuffer(0)->getVertices());
+        EXPECT_NEAR(corner->Normal.Z, -1.0f, 1e-5f);
+        EXPECT_EQ(game.backdrop(), game.texture("images/developer_screen.png"));
+        EXPECT_NE(game.backdrop(), nullptr);
+    }
+}
+
 }  // namespace

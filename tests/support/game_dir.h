@@ -9,11 +9,15 @@
 class GameWorkingDir {
 public:
     explicit GameWorkingDir(const std::string& settings = "");
+    // Loose asset folders instead of resources.zip, all but `missingFolder`.
+    GameWorkingDir(const std::string& settings, const std::string& missingFolder);
     const std::string& path() const { return dir.path(); }
 
 private:
+    void linkSoundAndSettings(const std::string& settings);
     ScratchDir dir;
 };
 
-// Where the build put the game's ready-to-run folder.
+// Where the build put the game's ready-to-run folder and the loose assets.
 std::string gameDir();
+std::string assetsDir();

@@ -22,6 +22,9 @@ std::string windowSettings(s32 width, s32 height) {
 
 NullGame::NullGame(s32 width, s32 height) : dir(windowSettings(width, height)), app(video::EDT_NULL) {}
 
+NullGame::NullGame(s32 width, s32 height, const std::string& missingFolder)
+    : dir(windowSettings(width, height), missingFolder), app(video::EDT_NULL) {}
+
 video::ITexture* NullGame::backdrop() const { return app.getBackdropNode()->getMaterial(0).getTexture(0); }
 
 video::ITexture* NullGame::texture(const char* path) const { return device()->getVideoDriver()->getTexture(path); }

@@ -12,6 +12,8 @@
 // working directory, with a window of width x height and silent audio.
 struct NullGame {
     NullGame(irr::s32 width, irr::s32 height);
+    // With loose assets in place of resources.zip, all but `missingFolder`.
+    NullGame(irr::s32 width, irr::s32 height, const std::string& missingFolder);
 
     GameWorkingDir dir;
     Application app;
