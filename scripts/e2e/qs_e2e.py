@@ -225,12 +225,12 @@ class Xvfb:
 
     def screenshot(self, box=None):
         """The screen (or box = (x, y, w, h) of it) as an RGB numpy array."""
-        geometry = self.root.get_geometry()
-        x, y, w, h = box if box else (0, 0, geometry.width, geometry.height)
-        reply = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
-        # 24-bit depth is stored as 32-bit little-endian pixels: B, G, R, pad.
-        raw = np.frombuffer(reply.data, dtype=np.uint8).reshape(h, w, 4)
-        return raw[:, :, 2::-1].copy()
+        return grab(self.root, box)
+
+    def connect(self):
+        """A connection of its own (Xlib connections are not thread-safe);
+        returns its root window. The caller closes root.display."""
+        return xdisplay.Display(self.name).screen().root
 
     def stop(self):
         try:
@@ -246,6 +246,15 @@ class Xvfb:
                 self.proc.kill()
                 self.proc.wait(10)
         self.log.close()
+
+
+def grab(root, box=None):
+    geometry = root.get_geometry()
+    x, y, w, h = box if box else (0, 0, geometry.width, geometry.height)
+    reply = root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+    # 24-bit depth is stored as 32-bit little-endian pixels: B, G, R, pad.
+    raw = np.frombuffer(reply.data, dtype=np.uint8).reshape(h, w, 4)
+    return raw[:, :, 2::-1].copy()
 
 
 # ---------------------------------------------------------------- the game
@@ -542,12 +551,13 @@ def band_box(size, y_centre_px, half_height, x_left=0, x_right=None):
     return (left, top, right - left, bottom - top)
 
 
-def prompt_pixels(session, shot=None):
-    """Count of prompt-yellow pixels in the prompt's band."""
-    w, h = session.size
-    _, py = session.point(0, PROMPT_Y)
+def prompt_pixels(session, shot=None, size=None):
+    """Count of prompt-yellow pixels in the prompt's band (of a window of
+    `size`, by default the session's)."""
+    w, h = size or session.size
+    _, py = text_point(0, PROMPT_Y, w, h)
     lh = letter_x_size(w, h)[1]
-    box = band_box(session.size, py, 2 * lh)
+    box = band_box((w, h), py, 2 * lh)
     crop = session.screenshot(box) if shot is None else crop_box(shot, box)
     r, g, b = (crop[:, :, i].astype(np.int16) for i in range(3))
     return int(((r > 200) & (g > 200) & (b < 90)).sum())

@@ -4,6 +4,7 @@ splash, the title's blinking prompt, the title ignoring a right click and a
 held space, a space release opening the menu, and a close request there."""
 import difflib
 import sys
+import threading
 import time
 
 import numpy as np
@@ -13,28 +14,69 @@ from e2e_common import q, parse_args, run_flows, session
 PROMPT = "Click the screen or press the spacebar to continue"
 
 
-class Sampler:
-    """Screenshots as fast as the machine allows, each stamped with the time
-    just before the request and just after the reply: the screen was captured
-    somewhere in between, which gives the timing checks sound bounds."""
+class Sampler(threading.Thread):
+    """Screenshots as fast as the machine allows, on a thread of its own so
+    that sending input never leaves a gap. Each sample is stamped with the
+    time just before the request and just after the reply: the screen was
+    captured in between, which gives the timing checks sound bounds. Only the
+    verdicts are kept (whole frames would fill the memory), plus the first
+    frame that shows the prompt."""
 
-    def __init__(self, s):
+    def __init__(self, s, size):
+        super().__init__(daemon=True)
         self.s = s
+        self.size = size
         self.samples = []
+        self.prompt_shot = None
+        self.error = None
+        self.halt = threading.Event()
+        self.lock = threading.Lock()
 
-    def take(self):
-        before = time.monotonic()
-        shot = self.s.xvfb.screenshot()
-        after = time.monotonic()
-        name = self.s.classifier.classify(shot)
-        sample = {"before": before, "after": after, "name": name, "shot": shot}
-        self.samples.append(sample)
-        return sample
+    def run(self):
+        root = self.s.xvfb.connect()
+        try:
+            while not self.halt.is_set():
+                before = time.monotonic()
+                shot = q.grab(root)
+                after = time.monotonic()
+                name = self.s.classifier.classify(shot)
+                shown = name == "title" and q.prompt_pixels(self.s, shot, self.size) > 60
+                if shown and self.prompt_shot is None:
+                    self.prompt_shot = shot
+                with self.lock:
+                    self.samples.append({"before": before, "after": after, "name": name, "prompt": shown})
+                time.sleep(0.005)
+        except Exception as error:  # handed to the main thread
+            self.error = error
+        finally:
+            root.display.close()
+
+    def snapshot(self):
+        q.check(self.error is None, "the screenshot thread failed: %r" % self.error)
+        q.check(self.s.running(), "the game exited early:\n" + self.s.log())
+        with self.lock:
+            return list(self.samples)
+
+    def wait_for(self, test, timeout, what):
+        """Waits until test(samples) is true; returns the samples then."""
+        return q.wait_until(lambda: (lambda got: got if test(got) else None)(self.snapshot()),
+                            timeout, 0.02, what)
+
+    def stop(self):
+        self.halt.set()
+        self.join(10)
 
 
-def prompt_shown(s, shot):
-    # The glyphs give hundreds of yellow pixels even in the small font.
-    return q.prompt_pixels(s, shot) > 60
+def prompt_phases(samples):
+    """[(shown, first sample of the phase, last sample before it)] over the
+    title's samples."""
+    phases = []
+    previous = None
+    for sample in samples:
+        if not phases or phases[-1][0] != sample["prompt"]:
+            phases.append((sample["prompt"], sample, previous))
+        previous = sample
+    return phases
 
 
 def check_prompt_look(s, shot):
@@ -60,83 +102,59 @@ def check_prompt_look(s, shot):
 
 def flow_startup_to_menu(args, size):
     with session(args, size) as s:
-        sampler = Sampler(s)
+        sampler = Sampler(s, size)
         s.start(wait_window=False)
+        sampler.start()
+        try:
+            samples = sampler.wait_for(lambda got: any(x["name"] == "splash" for x in got), 60, "the splash image")
+            first = next(i for i, x in enumerate(samples) if x["name"] == "splash")
+            q.check(all(x["name"] is None for x in samples[:first]),
+                    "an image came before the splash: %s" % {x["name"] for x in samples[:first]})
+            # The first splash frame came after the capture of the last sample
+            # without it, hence after that sample's start.
+            q.check(first > 0, "the splash was on screen before the first screenshot")
+            last_blank = samples[first - 1]["before"]
+            q.check(samples[first]["after"] - last_blank < 1.0, "the first splash frame could not be timed")
+            s.wait_window()
+            q.check(s.size == size, "window %s, expected the X screen's %s" % (s.size, size))
 
-        # The first splash frame. Its time lower bound is the last sample
-        # that did not show it yet.
-        end = time.monotonic() + 60
-        last_blank = time.monotonic()
-        while True:
-            q.check(time.monotonic() < end, "no splash image within 60 s")
-            q.check(s.running(), "the game exited early:\n" + s.log())
-            sample = sampler.take()
-            if sample["name"] == "splash":
-                break
-            q.check(sample["name"] is None, "the first image shown was the %s image" % sample["name"])
-            last_blank = sample["before"]
-            time.sleep(0.01)
-        first_seen = sample["after"]
-        q.check(first_seen - last_blank < 1.0, "the first splash frame could not be timed (%.2f s gap)"
-                % (first_seen - last_blank))
-        s.wait_window()
-        q.check(s.size == size, "window %s, expected the X screen's %s" % (s.size, size))
+            # Input during the splash, including a click where "Start" will be.
+            w, h = s.size
+            s.click(w // 2, h // 2)
+            s.click(*s.point(0, q.MENU_BUTTONS["Start"]))
+            s.click(w // 4, h // 4, button=3)
+            for key in ("space", "Return", "Escape"):
+                s.key(key)
 
-        # Input during the splash, including a click where "Start" will be.
-        w, h = s.size
-        s.click(w // 2, h // 2)
-        s.click(*s.point(0, q.MENU_BUTTONS["Start"]))
-        s.click(w // 4, h // 4, button=3)
-        for key in ("space", "Return", "Escape"):
-            s.key(key)
-        sampler.take()
+            def blinked_twice(got):
+                title = [x for x in got if x["name"] != "splash" and x["before"] > last_blank]
+                return len(prompt_phases(title)) >= 4 or any(x["name"] not in ("splash", "title") for x in title)
 
-        # Until the title, with a sample around 2.0 s after the first frame.
-        while True:
-            sample = sampler.take()
-            if sample["name"] != "splash":
-                break
-            q.check(sample["after"] - last_blank < 30, "the title did not follow the splash within 30 s")
-            time.sleep(0.02)
-        q.check(sample["name"] == "title", "the %s image followed the splash" % sample["name"])
-        splash_samples = [x for x in sampler.samples if x["before"] >= last_blank and x["name"] == "splash"]
-        early = [x for x in sampler.samples if x["after"] < last_blank + 2.45 and x["name"] == "title"]
-        if early:
-            raise q.E2EFailure("the title showed %.2f s after the splash's first frame, before 2.5 s"
-                               % (early[0]["after"] - last_blank))
-        around_two = [x for x in splash_samples if last_blank + 1.9 <= x["after"] < last_blank + 2.45]
+            samples = sampler.wait_for(blinked_twice, 30, "the title and two blinks of its prompt")
+        finally:
+            sampler.stop()
+        shown_shot = sampler.prompt_shot
+
+        samples = [x for x in samples if x["before"] > last_blank]
+        first_title = next(i for i, x in enumerate(samples) if x["name"] != "splash")
+        splash, title = samples[:first_title], samples[first_title:]
+        q.check(all(x["name"] == "title" for x in title), "after the splash came %s, not only the title (input"
+                " during the splash acted, or the title left by itself)" % sorted({str(x["name"]) for x in title}))
+        shows_at = title[0]["after"] - last_blank
+        q.check(shows_at >= 2.45, "the title showed %.2f s after the splash's first frame, before 2.5 s" % shows_at)
+        around_two = [x for x in splash if 1.9 <= x["after"] - last_blank < 2.45]
         q.check(around_two, "no screenshot between 1.9 and 2.45 s into the splash (machine too busy)")
-        title_start_low = splash_samples[-1]["before"]
 
         # The prompt: hidden at first, shown from 0.5 s, then blinking.
-        phases = []  # (shown, first sample of the phase, last sample of the previous phase)
-        previous = None
-        shown_shot = None
-        title_samples = [sample]
-        while len(phases) < 4:
-            if sample is None:
-                sample = sampler.take()
-                title_samples.append(sample)
-            q.check(sample["name"] == "title", "the title turned into the %s image by itself (or after"
-                    " input during the splash)" % sample["name"])
-            shown = prompt_shown(s, sample["shot"])
-            if shown and shown_shot is None:
-                shown_shot = sample["shot"]
-            if not phases or phases[-1][0] != shown:
-                phases.append((shown, sample, previous))
-            q.check(sample["after"] - title_start_low < 8, "the prompt did not blink twice within 8 s: %s"
-                    % [p[0] for p in phases])
-            previous = sample
-            sample = None
-            time.sleep(0.02)
-        early_title = [x for x in title_samples if x["after"] < title_start_low + 0.45]
+        title_start_low = splash[-1]["before"]
+        early_title = [x for x in title if x["after"] < title_start_low + 0.45]
         q.check(early_title, "no screenshot in the title's first 450 ms (machine too busy)")
-        q.check(not any(prompt_shown(s, x["shot"]) for x in early_title),
-                "the prompt showed during the title's first 500 ms")
+        q.check(not any(x["prompt"] for x in early_title), "the prompt showed during the title's first 500 ms")
+        phases = prompt_phases(title)[:4]
         q.check([p[0] for p in phases] == [False, True, False, True],
                 "prompt visibility went %s" % [p[0] for p in phases])
-        shows_at = phases[1][1]["after"] - title_start_low
-        q.check(shows_at >= 0.45, "the prompt first showed %.2f s into the title" % shows_at)
+        first_show = phases[1][1]["after"] - title_start_low
+        q.check(first_show >= 0.45, "the prompt first showed %.2f s into the title" % first_show)
         # A phase's first sample came at least 0.5 s after the previous phase
         # began, which was after the last sample before that phase.
         for a, b in ((1, 2), (2, 3)):
