@@ -94,6 +94,27 @@ TEST(ScreenGuiDisplay, ClassPicksFontCheckmarkAndCheckboxWidth) {
     }
 }
 
+// Missing fonts fall back to the engine's own font, measured like any other;
+// a missing checkmark leaves the skin's own tick.
+TEST(ScreenGuiDisplay, MissingFontAndCheckmarkFallBack) {
+    const u32 defaultTick = [] {
+        NullGame game(1024, 768, "icons");
+        return game.device()->getGUIEnvironment()->getSkin()->getIcon(gui::EGDI_CHECK_BOX_CHECKED);
+    }();
+    NullGame withTicks(1024, 768);
+    EXPECT_NE(withTicks.device()->getGUIEnvironment()->getSkin()->getIcon(gui::EGDI_CHECK_BOX_CHECKED), defaultTick);
+
+    NullGame game(1024, 768, "fonts");
+    ScreenGui& gui = game.gui();
+    gui::IGUIFont* builtIn = game.device()->getGUIEnvironment()->getBuiltInFont();
+    EXPECT_EQ(gui.getFont(), builtIn);
+    const core::dimension2du letterX = builtIn->getDimension(L"X");
+    EXPECT_EQ(gui.getElement(GuiIdStart)->getAbsolutePosition().getSize(),
+              controlRect(letterX, core::position2di(0, 0)).getSize());
+    gui.showState(ScreenCharacterSheet);
+    EXPECT_EQ(shownGroups(gui), SheetOnly);
+}
+
 TEST(ScreenGuiRegistry, HoldsEveryControlUnderItsIdAndShowsNothingYet) {
     NullGame game(1280, 720);
     ScreenGui& gui = game.gui();
