@@ -295,11 +295,14 @@ class Session:
     screen: (w, h) of the X screen. settings: text of data/settings.dat, or
     None for no file. prepare: callable(workdir) run before the start, to
     remove or break assets (links are already in place; replace them).
+    command: argv to start instead of the game in game_dir (e.g. an installed
+    launcher that picks its own working folder).
     """
 
     def __init__(self, game_dir, assets_dir, screen=(1024, 768), settings=None, prepare=None,
-                 env=None, dummy_audio=True, keep_dir=False, expect_size=None):
+                 env=None, dummy_audio=True, keep_dir=False, expect_size=None, command=None):
         self.game_dir = os.path.abspath(game_dir)
+        self.command = command or [os.path.join(self.game_dir, "quarrystone")]
         self.assets_dir = os.path.abspath(assets_dir)
         self.screen_size = screen
         self.tmp = tempfile.mkdtemp(prefix="qs_e2e_")
@@ -339,7 +342,7 @@ class Session:
 
     def start(self, wait_window=True, timeout=60):
         self._log = open(self.log_path, "wb")
-        self.proc = subprocess.Popen([os.path.join(self.game_dir, "quarrystone")], cwd=self.workdir,
+        self.proc = subprocess.Popen(self.command, cwd=self.workdir,
                                      env=self.env, stdout=self._log, stderr=subprocess.STDOUT,
                                      start_new_session=True)
         if wait_window:
