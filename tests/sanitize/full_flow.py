@@ -25,22 +25,14 @@ from test_menu_screens import face_share  # noqa: E402
 SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
 
 
-def valgrind_launcher(game_dir, log_path):
-    """A game folder whose `quarrystone` runs the real one under memcheck;
-    Session links the assets from it and starts its executable."""
-    folder = tempfile.mkdtemp(prefix="qs_memcheck_")
-    for name in ("resources.zip", "sound"):
-        os.symlink(os.path.join(game_dir, name), os.path.join(folder, name))
-    command = ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite,indirect",
-               "--errors-for-leak-kinds=definite", "--error-exitcode=99", "--num-callers=30",
-               "--child-silent-after-fork=yes",
-               "--suppressions=" + os.path.join(HERE, "valgrind.supp"), "--log-file=" + log_path,
-               os.path.join(game_dir, "quarrystone")]
-    script = os.path.join(folder, "quarrystone")
-    with open(script, "w") as f:
-        f.write("#!/bin/sh\nexec %s\n" % " ".join("'%s'" % part for part in command))
-    os.chmod(script, 0o755)
-    return folder
+def valgrind_command(game_dir, log_path):
+    """The game under memcheck: any error, or a definite leak outside the
+    suppressed system libraries, makes it exit with 99."""
+    return ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite,indirect",
+            "--errors-for-leak-kinds=definite", "--error-exitcode=99", "--num-callers=30",
+            "--child-silent-after-fork=yes",
+            "--suppressions=" + os.path.join(HERE, "valgrind.supp"), "--log-file=" + log_path,
+            os.path.join(game_dir, "quarrystone")]
 
 
 def walk(s, slow):
@@ -82,17 +74,17 @@ def main():
     scratch = tempfile.mkdtemp(prefix="qs_checked_")
     report_path = os.path.join(scratch, "valgrind.log")
     env = {}
-    launcher = None
+    command = None
     if args.checker == "asan":
         env = {"ASAN_OPTIONS": "detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0",
                "LSAN_OPTIONS": "suppressions=%s:print_suppressions=1" % os.path.join(HERE, "lsan.supp"),
                "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1"}
     else:
-        launcher = valgrind_launcher(game_dir, report_path)
+        command = valgrind_command(game_dir, report_path)
     try:
         settings = q.settings_text(*size)  # windowed, software renderer
-        with q.Session(launcher or game_dir, args.assets_dir, screen=size, settings=settings,
-                       env=env, expect_size=size) as s:
+        with q.Session(game_dir, args.assets_dir, screen=size, settings=settings,
+                       env=env, expect_size=size, command=command) as s:
             status = walk(s, slow=args.checker == "valgrind")
             log = s.log()
         if args.checker == "asan":
@@ -115,8 +107,6 @@ def main():
         print("FAIL full flow under %s: %s" % (args.checker, failure))
         return 1
     finally:
-        if launcher:
-            shutil.rmtree(launcher, ignore_errors=True)
         shutil.rmtree(scratch, ignore_errors=True)
 
 
