@@ -18,7 +18,8 @@ import time
 
 import numpy as np
 from PIL import Image
-from Xlib import X, display as xdisplay, protocol
+from Xlib import X, XK, display as xdisplay, protocol
+from Xlib.ext import xtest
 
 CLEAR_COLOUR = (0x3F, 0x3F, 0x3F)
 PROMPT_Y = -150.0
@@ -498,6 +499,25 @@ class Session:
 
     def key(self, key):
         self.xdotool("key", key)
+
+    # The same XTEST input xdotool sends, straight from this process: for the
+    # few places where a process start per event (slow on a busy machine)
+    # would blur a timing.
+
+    def quick_key(self, key):
+        x = self.xvfb.x
+        code = x.keysym_to_keycode(XK.string_to_keysym(key))
+        check(code, "no keycode for %r" % key)
+        xtest.fake_input(x, X.KeyPress, code)
+        xtest.fake_input(x, X.KeyRelease, code)
+        x.sync()
+
+    def quick_click(self, px, py, button=1):
+        x = self.xvfb.x
+        xtest.fake_input(x, X.MotionNotify, x=int(px), y=int(py))
+        xtest.fake_input(x, X.ButtonPress, button)
+        xtest.fake_input(x, X.ButtonRelease, button)
+        x.sync()
 
     # -- screens
 

@@ -119,12 +119,24 @@ def flow_startup_to_menu(args, size):
             q.check(s.size == size, "window %s, expected the X screen's %s" % (s.size, size))
 
             # Input during the splash, including a click where "Start" will be.
+            # The title comes 2.5 s after the first frame at the earliest; an
+            # input still under way near that could act on the title, so none
+            # is sent later than 1.9 s in. Sent through XTEST from here, they
+            # take no time even on a busy machine.
             w, h = s.size
-            s.click(w // 2, h // 2)
-            s.click(*s.point(0, q.MENU_BUTTONS["Start"]))
-            s.click(w // 4, h // 4, button=3)
-            for key in ("space", "Return", "Escape"):
-                s.key(key)
+            inputs = [lambda: s.quick_key("space"), lambda: s.quick_click(*s.point(0, q.MENU_BUTTONS["Start"])),
+                      lambda: s.quick_click(w // 4, h // 4, button=3), lambda: s.quick_key("Return"),
+                      lambda: s.quick_key("Escape"), lambda: s.quick_click(w // 2, h // 2)]
+            sent = 0
+            for send in inputs:
+                if time.monotonic() - last_blank > 1.9:
+                    break
+                send()
+                if time.monotonic() - last_blank > 2.2:
+                    raise q.E2EFailure("an input during the splash took until %.2f s (machine too busy)"
+                                       % (time.monotonic() - last_blank))
+                sent += 1
+            q.check(sent > 0, "no input could be sent during the splash (machine too busy)")
 
             def blinked_twice(got):
                 title = [x for x in got if x["name"] != "splash" and x["before"] > last_blank]
@@ -138,8 +150,9 @@ def flow_startup_to_menu(args, size):
         samples = [x for x in samples if x["before"] > last_blank]
         first_title = next(i for i, x in enumerate(samples) if x["name"] != "splash")
         splash, title = samples[:first_title], samples[first_title:]
-        q.check(all(x["name"] == "title" for x in title), "after the splash came %s, not only the title (input"
-                " during the splash acted, or the title left by itself)" % sorted({str(x["name"]) for x in title}))
+        q.check(all(x["name"] == "title" for x in title), "after the splash came %s, not only the title (one of"
+                " %d inputs during the splash acted, or the title left by itself)"
+                % (sorted({str(x["name"]) for x in title}), sent))
         shows_at = title[0]["after"] - last_blank
         q.check(shows_at >= 2.45, "the title showed %.2f s after the splash's first frame, before 2.5 s" % shows_at)
         around_two = [x for x in splash if 1.9 <= x["after"] - last_blank < 2.45]
