@@ -1,7 +1,9 @@
 #include "settings_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -16,8 +18,12 @@ const irr::core::stringc* find(const SettingsMap& settings, const char* key) {
     return node ? &node->getValue() : nullptr;
 }
 
+// Like atoi, but a number beyond the 32-bit range saturates instead of
+// wrapping: "4294968576" must not come out as a plausible 1280.
 irr::s32 toInteger(const irr::core::stringc& value) {
-    return static_cast<irr::s32>(std::strtol(value.c_str(), nullptr, 10));
+    const long number = std::strtol(value.c_str(), nullptr, 10);
+    return static_cast<irr::s32>(std::clamp<long>(number, std::numeric_limits<irr::s32>::min(),
+                                                  std::numeric_limits<irr::s32>::max()));
 }
 
 }  // namespace

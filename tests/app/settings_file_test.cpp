@@ -63,6 +63,11 @@ const Case Cases[] = {
     {"NumberWithUnit", "screen_width 1280px", true, EDT_BURNINGSVIDEO, 1280, 1080, true},
     {"LettersOnlyGiveZero", "screen_width wide", true, EDT_BURNINGSVIDEO, 0, 1080, true},
     {"NegativeSize", "screen_height -600", true, EDT_BURNINGSVIDEO, 1920, -600, true},
+    // Past the 32-bit range a size saturates (and is then refused), never wraps
+    // round to a usable one: 2^32 + 1280 and -(2^32) + 720.
+    {"HugeWidthSaturates", "screen_width 4294968576", true, EDT_BURNINGSVIDEO, 2147483647, 1080, true},
+    {"HugeNegativeHeightSaturates", "screen_height -4294966576", true, EDT_BURNINGSVIDEO, 1920, -2147483647 - 1,
+     true},
     {"KeyAndValueOnDifferentLines", "screen_width\n1280\n", true, EDT_BURNINGSVIDEO, 1280, 1080, true},
     {"ThreeTokensShiftThePairing", "screen_width 1280 720\nscreen_height 600\n", true, EDT_BURNINGSVIDEO, 1280, 1080,
      true},
