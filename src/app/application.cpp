@@ -117,6 +117,7 @@ void Application::openDevice() {
             return createDevice(driverType, windowSize, 32, fullscreen, false, false, nullptr);
         }, 3);
     };
+    const XErrorsLogged survive;
     device = create();
     if (!device && driverType == video::EDT_OPENGL) {
         logMessage("OpenGL is not available; using the software renderer");
