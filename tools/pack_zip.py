@@ -26,7 +26,9 @@ def main():
     with zipfile.ZipFile(tmp, "w") as archive:
         for name, full in entries:
             info = zipfile.ZipInfo(name, FIXED_TIME)
-            info.compress_type = zipfile.ZIP_DEFLATED
+            # PNGs are compressed already: deflating them again saves nothing
+            # and costs the game a second inflate of every image it loads.
+            info.compress_type = zipfile.ZIP_STORED if name.endswith(".png") else zipfile.ZIP_DEFLATED
             info.external_attr = 0o644 << 16
             with open(full, "rb") as f:
                 archive.writestr(info, f.read())
