@@ -9,6 +9,8 @@
 #include "music_player.h"
 #include "retry.h"
 #include "screen_gui.h"
+#include "screen_images.h"
+#include "texture_preloader.h"
 #include "x_screen.h"
 
 using namespace irr;
@@ -197,11 +199,27 @@ void Application::showSplash() {
 
 void Application::resetCharacter() { character = Character(); }
 
+// Decoding the screen images takes longer than the rest of start-up: it
+// runs beside the main loop, which keeps the splash on screen meanwhile.
+// The title image comes first, as it is the first one needed.
 void Application::loadScreenTextures() {
-    gameTexture = videoDriver->getTexture("images/game_screen.png");
-    highlightGreenTexture = videoDriver->getTexture("images/highlight_green.png");
-    highlightNoneTexture = videoDriver->getTexture("images/highlight_none.png");
-    menuTexture = videoDriver->getTexture("images/menu_screen.png");
+    texturePreloader = new TexturePreloader(device, {TitleImage, MenuImage, GameImage, HighlightGreenImage,
+                                                     HighlightNoneImage});
+}
+
+// Waits for the images still being decoded (none, normally: the splash
+// outlasts them) and takes the textures from the driver's cache.
+void Application::finishScreenTextures() {
+    if (!texturePreloader) {
+        return;
+    }
+    texturePreloader->finish();
+    delete texturePreloader;
+    texturePreloader = nullptr;
+    gameTexture = videoDriver->getTexture(GameImage);
+    highlightGreenTexture = videoDriver->getTexture(HighlightGreenImage);
+    highlightNoneTexture = videoDriver->getTexture(HighlightNoneImage);
+    menuTexture = videoDriver->getTexture(MenuImage);
 }
 
 void Application::startMusic() {
@@ -210,6 +228,8 @@ void Application::startMusic() {
 }
 
 void Application::shutdown() {
+    delete texturePreloader;
+    texturePreloader = nullptr;
     delete musicPlayer;
     musicPlayer = nullptr;
     delete screenGui;

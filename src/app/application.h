@@ -9,6 +9,7 @@
 
 class MusicPlayer;
 class ScreenGui;
+class TexturePreloader;
 
 // The root of the game: owns the engine device and every part of the game,
 // receives the device's events and runs the main loop.
@@ -50,6 +51,7 @@ private:
     void showSplash();
     void resetCharacter();
     void loadScreenTextures();
+    void finishScreenTextures();
     void startMusic();
     void shutdown();
 
@@ -92,6 +94,7 @@ private:
     bool timerRunning = false;
     irr::u32 timerStart = 0;
     ScreenGui* screenGui = nullptr;
+    TexturePreloader* texturePreloader = nullptr;
     irr::video::IVideoDriver* videoDriver = nullptr;
     irr::f32 textDepth = 0.0f;
 

@@ -5,6 +5,8 @@
 #include "gui_ids.h"
 #include "music_player.h"
 #include "screen_gui.h"
+#include "screen_images.h"
+#include "texture_preloader.h"
 
 using namespace irr;
 
@@ -43,6 +45,9 @@ void Application::run() {
 }
 
 void Application::runFrame() {
+    if (texturePreloader && texturePreloader->poll()) {
+        finishScreenTextures();
+    }
     drawFrame(state != ScreenSplash);
     if (state == ScreenSplash || state == ScreenTitle) {
         updateTimer();
@@ -60,7 +65,8 @@ void Application::drawFrame(bool withGui) {
 }
 
 void Application::enterTitle() {
-    backdropNode->setMaterialTexture(0, videoDriver->getTexture("images/title_screen.png"));
+    finishScreenTextures();
+    backdropNode->setMaterialTexture(0, videoDriver->getTexture(TitleImage));
     drawFrame(true);
     state = ScreenTitle;
     startTimer(BlinkHalfPeriodMs, TimerBlink);
