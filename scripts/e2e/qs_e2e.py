@@ -55,6 +55,11 @@ class E2EFailure(AssertionError):
     pass
 
 
+class Inconclusive(E2EFailure):
+    """The machine was too busy to observe what a check needs (a timing
+    window passed without a screenshot): not a fault of the game."""
+
+
 def check(condition, message):
     if not condition:
         raise E2EFailure(message)
@@ -162,7 +167,9 @@ class BackdropClassifier:
         self.mask = inside_y[:, None] & inside_x[None, :]
 
     def _cells(self, array):
-        image = Image.fromarray(array[:, :, :3].astype(np.uint8))
+        # Every 4th pixel is plenty for a 64 x 40 grid, and 16 times cheaper
+        # (the start-up test classifies frames as fast as it can).
+        image = Image.fromarray(np.ascontiguousarray(array[::4, ::4, :3]).astype(np.uint8))
         return np.asarray(image.resize(self.GRID, Image.BOX), dtype=np.float32)
 
     def scores(self, shot):

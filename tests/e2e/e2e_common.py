@@ -41,7 +41,15 @@ def run_flows(args, flows):
         name = flow.__name__ + (" %dx%d" % size if size else "")
         start = time.monotonic()
         try:
-            flow(args, size)
+            for attempt in range(1, 4):
+                try:
+                    flow(args, size)
+                    break
+                except q.Inconclusive as busy:
+                    # Only the observation failed; a fault would fail again.
+                    if attempt == 3:
+                        raise
+                    print("RETRY %s: %s" % (name, busy), flush=True)
             print("PASS %s (%.1f s)" % (name, time.monotonic() - start), flush=True)
         except Exception as error:  # report every case, then fail
             print("FAIL %s: %s" % (name, error), flush=True)

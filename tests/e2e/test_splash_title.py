@@ -114,7 +114,8 @@ def flow_startup_to_menu(args, size):
             # without it, hence after that sample's start.
             q.check(first > 0, "the splash was on screen before the first screenshot")
             last_blank = samples[first - 1]["before"]
-            q.check(samples[first]["after"] - last_blank < 1.0, "the first splash frame could not be timed")
+            if samples[first]["after"] - last_blank >= 1.0:
+                raise q.Inconclusive("the first splash frame could not be timed")
             s.wait_window()
             q.check(s.size == size, "window %s, expected the X screen's %s" % (s.size, size))
 
@@ -133,10 +134,11 @@ def flow_startup_to_menu(args, size):
                     break
                 send()
                 if time.monotonic() - last_blank > 2.2:
-                    raise q.E2EFailure("an input during the splash took until %.2f s (machine too busy)"
+                    raise q.Inconclusive("an input during the splash took until %.2f s (machine too busy)"
                                        % (time.monotonic() - last_blank))
                 sent += 1
-            q.check(sent > 0, "no input could be sent during the splash (machine too busy)")
+            if sent == 0:
+                raise q.Inconclusive("no input could be sent during the splash (machine too busy)")
 
             def blinked_twice(got):
                 title = [x for x in got if x["name"] != "splash" and x["before"] > last_blank]
@@ -156,12 +158,14 @@ def flow_startup_to_menu(args, size):
         shows_at = title[0]["after"] - last_blank
         q.check(shows_at >= 2.45, "the title showed %.2f s after the splash's first frame, before 2.5 s" % shows_at)
         around_two = [x for x in splash if 1.9 <= x["after"] - last_blank < 2.45]
-        q.check(around_two, "no screenshot between 1.9 and 2.45 s into the splash (machine too busy)")
+        if not around_two:
+            raise q.Inconclusive("no screenshot between 1.9 and 2.45 s into the splash (machine too busy)")
 
         # The prompt: hidden at first, shown from 0.5 s, then blinking.
         title_start_low = splash[-1]["before"]
         early_title = [x for x in title if x["after"] < title_start_low + 0.45]
-        q.check(early_title, "no screenshot in the title's first 450 ms (machine too busy)")
+        if not early_title:
+            raise q.Inconclusive("no screenshot in the title's first 450 ms (machine too busy)")
         q.check(not any(x["prompt"] for x in early_title), "the prompt showed during the title's first 500 ms")
         phases = prompt_phases(title)[:4]
         q.check([p[0] for p in phases] == [False, True, False, True],
