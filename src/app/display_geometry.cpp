@@ -15,6 +15,6 @@ irr::f32 textDepthForWindow(irr::s32 width, irr::s32 height) {
 }
 
 bool isUsableWindowSize(irr::s32 width, irr::s32 height, irr::core::dimension2du screen) {
-    return width > 0 && height > 0 && static_cast<irr::u32>(width) <= screen.Width &&
+    return width >= MinWindowWidth && height >= MinWindowHeight && static_cast<irr::u32>(width) <= screen.Width &&
            static_cast<irr::u32>(height) <= screen.Height;
 }

@@ -11,6 +11,11 @@ constexpr irr::f32 TextPlaneDistance = 823.0f;
 // shape: 199 for aspect ratios in [1.0, 1.3), 165 for [1.3, 1.47), else 0.
 irr::f32 textDepthForWindow(irr::s32 width, irr::s32 height);
 
+// Smallest window the screens can be laid out in; below it (a settings
+// file asking for 1 x 1, say) the controls and texts cannot be placed.
+constexpr irr::s32 MinWindowWidth = 640;
+constexpr irr::s32 MinWindowHeight = 480;
+
 // True when a window of width x height can be opened on a screen of
-// `screen` pixels: both sides positive and no larger than the screen.
+// `screen` pixels: no smaller than the minimum and no larger than the screen.
 bool isUsableWindowSize(irr::s32 width, irr::s32 height, irr::core::dimension2du screen);

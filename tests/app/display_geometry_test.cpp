@@ -32,6 +32,10 @@ TEST(WindowSize, OnlySizesThatFitTheScreenAreUsable) {
     EXPECT_TRUE(isUsableWindowSize(1280, 720, screen));
     EXPECT_TRUE(isUsableWindowSize(1920, 1200, screen));
     EXPECT_FALSE(isUsableWindowSize(0, 720, screen));
+    EXPECT_TRUE(isUsableWindowSize(640, 480, screen));
+    EXPECT_FALSE(isUsableWindowSize(1, 1, screen));
+    EXPECT_FALSE(isUsableWindowSize(639, 720, screen));
+    EXPECT_FALSE(isUsableWindowSize(1280, 479, screen));
     EXPECT_FALSE(isUsableWindowSize(1280, -1, screen));
     EXPECT_FALSE(isUsableWindowSize(100000, 720, screen));
     EXPECT_FALSE(isUsableWindowSize(1280, 1201, screen));
