@@ -1,8 +1,15 @@
+#include <malloc.h>
+
 #include "application.h"
 
 // Arguments are ignored: the game takes its configuration only from
 // data/settings.dat in the working directory.
 int main() {
+    // Decoded screen images are megabytes each and short-lived. glibc would
+    // raise its mmap threshold after the first is freed and keep the later
+    // ones in the heap, where the freed space lingers; fixing the threshold
+    // gives every such buffer back to the system as soon as it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Application application;
     if (!application.started()) {
         return 1;
