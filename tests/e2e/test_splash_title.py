@@ -141,15 +141,18 @@ def flow_startup_to_menu(args, size):
                 raise q.Inconclusive("no input could be sent during the splash (machine too busy)")
 
             def blinked_twice(got):
-                title = [x for x in got if x["name"] != "splash" and x["before"] > last_blank]
-                return len(prompt_phases(title)) >= 4 or any(x["name"] not in ("splash", "title") for x in title)
+                after = [x for x in got if x["before"] > last_blank and x["name"] is not None]
+                title = [x for x in after if x["name"] != "splash"]
+                return len(prompt_phases(title)) >= 4 or any(x["name"] != "title" for x in title)
 
             samples = sampler.wait_for(blinked_twice, 30, "the title and two blinks of its prompt")
         finally:
             sampler.stop()
         shown_shot = sampler.prompt_shot
 
-        samples = [x for x in samples if x["before"] > last_blank]
+        # A frame goes to the X server in several pieces, so a screenshot
+        # can catch one half-drawn: it matches no image and tells nothing.
+        samples = [x for x in samples if x["before"] > last_blank and x["name"] is not None]
         first_title = next(i for i, x in enumerate(samples) if x["name"] != "splash")
         splash, title = samples[:first_title], samples[first_title:]
         q.check(all(x["name"] == "title" for x in title), "after the splash came %s, not only the title (one of"
