@@ -2,6 +2,17 @@
 
 using namespace irr;
 
+namespace {
+
+// When a file fails to load by its extension the engine probes every loader,
+// and its TGA probe seeks 26 bytes back from the end; a memory file accepts a
+// seek before its start, so a shorter copy would be read from outside its
+// buffer. No image worth decoding is that small: such files are left to the
+// normal load, which reads them from disk and reports them.
+constexpr long kSmallestSafeImage = 26;
+
+}  // namespace
+
 TexturePreloader::TexturePreloader(IrrlichtDevice* device, const std::vector<const char*>& paths)
     : driver(device->getVideoDriver()) {
     io::IFileSystem* files = device->getFileSystem();
@@ -13,9 +24,9 @@ TexturePreloader::TexturePreloader(IrrlichtDevice* device, const std::vector<con
         // A private copy in memory: the worker must not seek in a file that
         // may share the archive's handle with reads on this thread.
         const long size = source->getSize();
-        c8* bytes = size > 0 ? new c8[size] : nullptr;
+        c8* bytes = size >= kSmallestSafeImage ? new c8[size] : nullptr;
         const s32 got = bytes ? source->read(bytes, static_cast<u32>(size)) : 0;
-        if (got <= 0) {
+        if (got < kSmallestSafeImage) {
             delete[] bytes;
             source->drop();
             continue;
@@ -58,6 +69,14 @@ void TexturePreloader::decodeAll() {
         video::IImage* image = driver->createImageFromFile(item.file);
         item.file->drop();
         item.file = nullptr;
+        // Both renderers keep 32-bit ARGB textures. Converting here leaves
+        // the main thread a plain copy instead of a pass over every pixel.
+        if (image && image->getColorFormat() != video::ECF_A8R8G8B8) {
+            video::IImage* argb = driver->createImage(video::ECF_A8R8G8B8, image->getDimension());
+            image->copyTo(argb);
+            image->drop();
+            image = argb;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex);
             item.image = image;
