@@ -10,10 +10,10 @@
 
 // Loads image files into textures without stopping the main loop: the files
 // are read on the calling thread (the engine's file system is not shared
-// between threads), decoded on a worker thread, and each decoded image
-// becomes a texture on the calling thread in poll() or finish(). The worker
-// runs one image ahead at most, so no more than one decoded image waits in
-// memory beside the textures (peak memory stays as with plain getTexture).
+// between threads), decoded and converted to 32-bit ARGB on a worker thread,
+// and each finished image becomes a texture on the calling thread in poll()
+// or finish(). The worker runs one image ahead at most, so no more than one
+// decoded image waits in memory beside the textures.
 class TexturePreloader {
 public:
     // Paths that cannot be opened are skipped: getTexture() then reports them
