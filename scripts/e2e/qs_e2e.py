@@ -199,6 +199,14 @@ class BackdropClassifier:
 # ---------------------------------------------------------------- X server
 
 
+def _die_with_parent():
+    """Run in each child before exec: if the test process is killed (a CTest
+    timeout), its X server and game go too instead of lingering."""
+    import ctypes
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 class Xvfb:
     """A private X server on a display number it picks itself (-displayfd)."""
 
@@ -209,7 +217,8 @@ class Xvfb:
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (width, height),
              "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+            pass_fds=(write_fd,), stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True,
+            preexec_fn=_die_with_parent)
         os.close(write_fd)
         number = b""
         end = time.monotonic() + 30
@@ -352,7 +361,7 @@ class Session:
         self._log = open(self.log_path, "wb")
         self.proc = subprocess.Popen(self.command, cwd=self.workdir,
                                      env=self.env, stdout=self._log, stderr=subprocess.STDOUT,
-                                     start_new_session=True)
+                                     start_new_session=True, preexec_fn=_die_with_parent)
         if wait_window:
             self.wait_window(timeout)
         return self
