@@ -83,17 +83,23 @@ int main(int argc, char** argv) {
         smgr->drawAll();
         driver->endScene();
     };
-    // The first frame before the held textures, as the game shows its
-    // splash before it loads the rest.
+    // Two frames before the held textures: the first shows how soon the
+    // engine can put the image up, the gap to the second what the engine
+    // itself does after a first frame (its first turn of events, the first
+    // frame after it), which the game's start-up also pays.
     drawFrame();
-    for (int i = 6; i < argc; ++i) {
-        if (!driver->getTexture((assets + argv[i]).c_str())) {
-            std::fprintf(stderr, "bench_reference: cannot load %s\n", argv[i]);
-        }
-    }
+    bool holding = false;
     while (device->run()) {
         drawFrame();
         device->yield();
+        if (!holding) {
+            for (int i = 6; i < argc; ++i) {
+                if (!driver->getTexture((assets + argv[i]).c_str())) {
+                    std::fprintf(stderr, "bench_reference: cannot load %s\n", argv[i]);
+                }
+            }
+            holding = true;
+        }
     }
     device->drop();
     return 0;

@@ -11,8 +11,12 @@ figure is the median over the repetitions.
                sleeps during a window
   start-up     process start to the first presented frame (the splash)
   after-splash first to second presented frame: the game draws the splash,
-               builds the character, screen textures, music and controls,
-               then its main loop presents the second frame
+               builds the character, music and controls and sets the screen
+               images decoding, then its main loop presents the second frame.
+               The reference's same gap (the engine's first turn of events
+               and one frame) is taken off: the difference is the game's work
+  CPU          start-up and after-splash again as CPU time of the drawing
+               thread, which the rest of a busy machine hardly changes
   memory       peak resident set (VmHWM) at the end of the run; the reference
                holds the same textures the game holds by then
 """
@@ -47,7 +51,7 @@ class FrameLog:
         self.size = size
 
     def read(self):
-        start, frames = None, []
+        start, frames, cpu = None, [], []
         try:
             with open(self.path) as f:
                 lines = f.read().splitlines()
@@ -57,11 +61,13 @@ class FrameLog:
             fields = line.split()
             if fields[:1] == ["start"] and start is None:
                 start = int(fields[1])
-            elif fields[:1] == ["frame"] and len(fields) == 4:
+            elif fields[:1] == ["frame"] and len(fields) == 5:
                 w, h = int(fields[2]), int(fields[3])
                 # XPutImage frames are window sized; glXSwapBuffers logs 0 x 0.
                 if (w, h) in (tuple(self.size), (0, 0)):
                     frames.append(int(fields[1]))
+                    cpu.append(int(fields[4]))
+        self.cpu = cpu
         return start, frames
 
     def wait_frames(self, count, timeout=60, alive=lambda: True):
@@ -133,13 +139,17 @@ class Reference:
         self.xvfb = q.Xvfb(w, h, tmp)
         self.env["DISPLAY"] = self.xvfb.name
 
-    def start(self):
-        """Starts it and returns ms from process start to its first frame."""
+    def start(self, result):
+        """Starts it; notes ms from process start to its first frame."""
+        # Its own session, as the game gets from Session: with the kernel's
+        # autogroups both are then scheduled as a group of their own.
         with open(self.out_path, "wb") as out:
-            self.proc = subprocess.Popen(self.command, env=self.env, stdout=out, stderr=subprocess.STDOUT)
-        self.log.wait_frames(2, 60, lambda: self.proc.poll() is None)
+            self.proc = subprocess.Popen(self.command, env=self.env, stdout=out, stderr=subprocess.STDOUT,
+                                         start_new_session=True)
+        # The third frame follows the loading of the held textures.
+        self.log.wait_frames(3, 60, lambda: self.proc.poll() is None)
         start, frames = self.log.read()
-        return (frames[0] - start) * 1e-6
+        note_first_frames(result, start, frames, self.log.cpu)
 
     def close(self):
         try:
@@ -165,15 +175,23 @@ class Paused:
         return False
 
 
-def game_startup(s, log):
-    """Starts the game; ms to its first frame, and first to second frame."""
+def game_startup(s, log, result):
+    """Starts the game; notes ms to its first frame and from the first frame
+    to the second, in wall time and in CPU time of the drawing thread."""
     s.start(wait_window=False)
     # Only xdotool runs from this env from now on: keep the probe out of it.
     del s.env["LD_PRELOAD"]
     # Nothing else may load the machine during start-up: only the log is read.
     log.wait_frames(2, 60, s.running)
     start, frames = log.read()
-    return (frames[0] - start) * 1e-6, (frames[1] - frames[0]) * 1e-6
+    note_first_frames(result, start, frames, log.cpu)
+
+
+def note_first_frames(result, start, frames, cpu):
+    result["startup"] = (frames[0] - start) * 1e-6
+    result["startup_cpu"] = cpu[0] * 1e-6
+    result["after_splash"] = (frames[1] - frames[0]) * 1e-6
+    result["after_splash_cpu"] = (cpu[1] - cpu[0]) * 1e-6
 
 
 def paired_run(args, driver, size, game_first):
@@ -190,13 +208,13 @@ def paired_run(args, driver, size, game_first):
         with q.Session(args.game_dir, args.assets_dir, screen=size, settings=q.settings_text(w, h, driver),
                        env=env) as s:
             if not game_first:
-                ref["startup"] = reference.start()
+                reference.start(ref)
                 with Paused(reference.proc.pid):
-                    game["startup"], game["after_splash"] = game_startup(s, log)
+                    game_startup(s, log, game)
             else:
-                game["startup"], game["after_splash"] = game_startup(s, log)
+                game_startup(s, log, game)
                 with Paused(s.proc.pid):
-                    ref["startup"] = reference.start()
+                    reference.start(ref)
             os.kill(reference.proc.pid, signal.SIGSTOP)
             s.wait_window()
             s.wait_backdrop("title", 30)
@@ -276,7 +294,9 @@ def main():
             # Alternate which program starts first, so that neither always
             # meets the machine just after the other.
             runs.append(paired_run(args, driver, size, game_first=rep % 2 == 0))
-            sys.stderr.write("%s rep %d done\n" % (tag, rep + 1))
+            sys.stderr.write("%s rep %d: game/reference fps %s\n" % (tag, rep + 1, {
+                screen: " ".join("%.0f/%.0f" % (g[0], r[0]) for g, r in zip(runs[-1][0][screen], runs[-1][1][screen]))
+                for screen in SCREENS}))
         games = [g for g, _ in runs]
         refs = [r for _, r in runs]
         for screen in SCREENS:
@@ -292,11 +312,16 @@ def main():
         med = lambda runs, key: statistics.median(r[key] for r in runs)  # noqa: E731
         rows.append(row("%s: start to first frame" % tag, med(games, "startup"), med(refs, "startup"), "ms",
                         "<= 1.15", lambda r: r <= 1.15))
+        rows.append(row("%s: start to first frame, CPU" % tag, med(games, "startup_cpu"), med(refs, "startup_cpu"),
+                        "ms", "<= 1.15", lambda r: r <= 1.15))
         rows.append(row("%s: peak memory" % tag, med(games, "memory"), med(refs, "memory"), "MiB", "<= 1.15",
                         lambda r: r <= 1.15))
-        after = med(games, "after_splash")
-        rows.append(("%s: first to second frame (work after the splash)" % tag, "%.1f ms" % after, "-", "-",
-                     "<= 150 ms", "met" if after <= 150 else "MISSED"))
+        for key, what in (("after_splash", ""), ("after_splash_cpu", ", CPU")):
+            # The engine's own share (its first turn of events, one frame)
+            # is in both; the game's work after the splash is the difference.
+            game, ref = med(games, key), med(refs, key)
+            rows.append(("%s: first to second frame%s" % (tag, what), "%.1f ms" % game, "%.1f ms" % ref,
+                         "+%.1f ms" % (game - ref), "<= +150 ms", "met" if game - ref <= 150 else "MISSED"))
     music = music_ratio(args)
     if "alone" in music and "layer" in music:
         rows.append(row("music: CPU for 20 s of audio", music["layer"], music["alone"], "ms", "<= 1.5",

@@ -3,10 +3,12 @@
 //
 // Burning's Video presents a finished frame with XPutImage (the engine is
 // built without XShm); OpenGL with glXSwapBuffers. Both are interposed, the
-// real call made, and "frame <ns>" appended to the file named by
-// QS_FRAME_LOG once it returns (CLOCK_MONOTONIC, the clock of Python's
-// time.monotonic_ns). XPutImage lines also carry the image size so that a
-// reader can ignore small uploads that are not frames.
+// real call made, and "frame <ns> <width> <height> <cpu ns>" appended to the
+// file named by QS_FRAME_LOG once it returns: the time on CLOCK_MONOTONIC
+// (the clock of Python's time.monotonic_ns), the image size (0 x 0 for
+// OpenGL) so that a reader can ignore small uploads that are not frames, and
+// the CPU time the presenting thread has used so far, a figure that other
+// work on the machine hardly changes.
 //
 // The first line is "start <ns>": when the kernel started the process
 // (from /proc/self/stat, 10 ms resolution), moved onto CLOCK_MONOTONIC.
@@ -69,8 +71,9 @@ __attribute__((constructor)) static void probe_open(void) {
 }
 
 static void log_frame(int width, int height) {
-    char line[80];
-    int length = snprintf(line, sizeof line, "frame %lld %d %d\n", now_ns(CLOCK_MONOTONIC), width, height);
+    char line[96];
+    int length = snprintf(line, sizeof line, "frame %lld %d %d %lld\n", now_ns(CLOCK_MONOTONIC), width, height,
+                          now_ns(CLOCK_THREAD_CPUTIME_ID));
     put_line(line, (size_t)length);
 }
 
