@@ -1,0 +1,357 @@
+#!/usr/bin/python3
+"""The game under bad input: broken settings files, missing or broken assets,
+no display, no OpenGL, no sound device. Every case expects one of two ends:
+
+  menu   the game reaches the menu (title, a click, the menu; then the sheet
+         and the options and back) and Exit ends it with status 0;
+  error  it exits with status 1 and prints exactly one line starting ERROR:.
+
+Beside that each case names the log lines it must (and must not) print, and
+how many ERROR: lines; no case may end by a signal or run into a deadline.
+
+  error_cases.py GROUP [--list] [--only NAME]
+"""
+import argparse
+import os
+import random
+import shutil
+import sys
+import tempfile
+import time
+import traceback
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(REPO, "scripts", "e2e"))
+
+import qs_e2e as q  # noqa: E402
+from menu_walk import MenuWalk  # noqa: E402
+
+ALL_SCREENS = ("splash", "title", "menu", "game")
+SCREEN = (1024, 768)
+# One screen size per display class, so that each font and checkmark is in use.
+FONT_SCREENS = {"16": (1024, 768), "20": (1280, 1024), "24": (1680, 1050)}
+CHECK_SCREENS = {"24": (1024, 768), "32": (1280, 1024), "48": (1680, 1050)}
+
+PLANE_FALLBACK = "The plane mesh is missing or empty; building the backdrop plane in code"
+FONT_FALLBACK = "The game font could not be loaded; using the built-in font"
+GL_FALLBACK = "OpenGL is not available; using the software renderer"
+SCREEN_SIZE = "Window size taken from the X screen"
+BASS_OK = "BASS was successfully initialized"
+BASS_FAILED = "ERROR: BASS initialization failed"
+WINDOWED = (800, 600)
+
+
+class Case:
+    def __init__(self, name, expect="menu", settings=None, prepare=None, env=None, screen=SCREEN,
+                 window=None, missing=(), log_has=(), log_lacks=(), errors=0, unprivileged=False, before=None):
+        self.name, self.expect, self.settings, self.prepare = name, expect, settings, prepare
+        self.env, self.screen, self.window, self.missing = env, screen, window, missing
+        self.log_has, self.log_lacks = log_has, log_lacks
+        self.errors = 1 if expect == "error" else errors
+        self.unprivileged, self.before = unprivileged, before
+
+
+# ---------------------------------------------------------------- settings
+
+
+def write_settings(content, mode=None):
+    def prepare(workdir):
+        path = os.path.join(workdir, "data", "settings.dat")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(content)
+        if mode is not None:
+            os.chmod(path, mode)
+    return prepare
+
+
+def settings_dir(workdir):
+    os.makedirs(os.path.join(workdir, "data", "settings.dat"))
+
+
+def size_settings(width, height):
+    return ("display_type windowed driver_type software screen_width %s screen_height %s\n"
+            % (width, height)).encode()
+
+
+def settings_cases():
+    good = q.settings_text(*WINDOWED).encode()
+    garbage = bytes(random.Random(7).getrandbits(8) for _ in range(4096))
+    long_token = b"1" * 10240
+    from_screen = dict(window=SCREEN, log_has=(SCREEN_SIZE,))
+    return [
+        Case("binary garbage", prepare=write_settings(garbage), window=SCREEN),
+        # A 10 kB value of a known key and a 10 kB key after good settings:
+        # both pairs are dropped and the good ones still hold.
+        Case("10 kB tokens", prepare=write_settings(good + b"screen_width " + long_token + b"\n" +
+                                                     long_token + b" 7\n"), window=WINDOWED),
+        Case("odd token count (trailing key)", prepare=write_settings(good + b"screen_height"), window=WINDOWED),
+        Case("CR-LF line ends", prepare=write_settings(good.replace(b"\n", b"\r\n")), window=WINDOWED),
+        Case("sizes 0", prepare=write_settings(size_settings(0, 0)), **from_screen),
+        Case("negative sizes", prepare=write_settings(size_settings(-800, -600)), **from_screen),
+        Case("sizes 1", prepare=write_settings(size_settings(1, 1)), **from_screen),
+        Case("sizes 100000", prepare=write_settings(size_settings(100000, 100000)), **from_screen),
+        Case("non-numeric sizes", prepare=write_settings(size_settings("wide", "tall")), **from_screen),
+        Case("unknown keys", prepare=write_settings(b"colour_depth 16 fps_cap 3 " + good + b"vsync on\n"),
+             window=WINDOWED),
+        Case("a directory named settings.dat", prepare=settings_dir, window=SCREEN),
+        # Root reads any file, so the game runs as nobody here; the file asks
+        # for 800 x 600, which it must not get, nor stumble over.
+        Case("settings without read permission", prepare=write_settings(good, mode=0), window=SCREEN,
+             unprivileged=True),
+        Case("empty settings file", prepare=write_settings(b""), window=SCREEN),
+    ]
+
+
+# ---------------------------------------------------------------- archive
+
+
+def entry_screen(name):
+    """The backdrop an image entry is shown on, if it is one."""
+    for screen, filename in q.BACKDROPS.items():
+        if name == "images/" + filename:
+            return screen
+    return None
+
+
+def rebuilt_archive(game_dir, drop=None, truncate=None):
+    """A copy of resources.zip without the entry `drop`, or with the entry
+    `truncate` cut to half its bytes."""
+    def prepare(workdir):
+        q.break_asset(workdir, "resources.zip")
+        source = zipfile.ZipFile(os.path.join(game_dir, "resources.zip"))
+        with zipfile.ZipFile(os.path.join(workdir, "resources.zip"), "w", zipfile.ZIP_DEFLATED,
+                             compresslevel=1) as out:
+            for info in source.infolist():
+                if info.filename == drop:
+                    continue
+                data = source.read(info)
+                if info.filename == truncate:
+                    data = data[:len(data) // 2]
+                out.writestr(info.filename, data)
+    return prepare
+
+
+def replace_archive(game_dir, content):
+    def prepare(workdir):
+        q.break_asset(workdir, "resources.zip", content(os.path.join(game_dir, "resources.zip")))
+    return prepare
+
+
+def loose_assets(assets_dir):
+    def prepare(workdir):
+        q.break_asset(workdir, "resources.zip")
+        for folder in ("meshes", "images", "fonts", "icons"):
+            os.symlink(os.path.join(assets_dir, folder), os.path.join(workdir, folder))
+    return prepare
+
+
+def music(content):
+    def prepare(workdir):
+        source = os.path.join(os.readlink(os.path.join(workdir, "sound")), "music.mp3")
+        q.break_asset(workdir, "sound")
+        if content is not None:
+            q.break_asset(workdir, "sound/music.mp3", content(source))
+    return prepare
+
+
+def read_head(fraction):
+    def content(path):
+        with open(path, "rb") as f:
+            data = f.read()
+        return data[:int(len(data) * fraction)]
+    return content
+
+
+def archive_order(game_dir):
+    with zipfile.ZipFile(os.path.join(game_dir, "resources.zip")) as z:
+        return [(i.filename, i.header_offset, i.compress_size) for i in z.infolist()]
+
+
+def archive_cases(game_dir, assets_dir):
+    # Cut in half, the archive keeps the entries that end before the cut.
+    size = os.path.getsize(os.path.join(game_dir, "resources.zip"))
+    kept = [n for n, offset, length in archive_order(game_dir) if offset + length + 200 < size // 2]
+    lost = [entry_screen(n) for n, _, _ in archive_order(game_dir) if n not in kept]
+    no_assets = dict(missing=ALL_SCREENS, log_has=(PLANE_FALLBACK, FONT_FALLBACK))
+    noise = bytes(random.Random(11).getrandbits(8) for _ in range(65536))
+    return [
+        Case("resources.zip missing, loose asset folders present", prepare=loose_assets(assets_dir),
+             log_lacks=(PLANE_FALLBACK, FONT_FALLBACK)),
+        Case("resources.zip missing, no loose assets", prepare=lambda w: q.break_asset(w, "resources.zip"),
+             **no_assets),
+        Case("resources.zip empty", prepare=replace_archive(game_dir, lambda p: b""), **no_assets),
+        Case("resources.zip not a ZIP", prepare=replace_archive(game_dir, lambda p: b"not a zip\n" * 400),
+             **no_assets),
+        Case("resources.zip truncated to half", prepare=replace_archive(game_dir, read_head(0.5)),
+             missing=[s for s in lost if s], log_has=(PLANE_FALLBACK,)),
+        Case("music missing", prepare=music(None), log_has=(BASS_OK,)),
+        Case("music truncated to a third", prepare=music(read_head(1 / 3.0)), log_has=(BASS_OK,)),
+        Case("music not an MP3", prepare=music(lambda p: noise), log_has=(BASS_OK,)),
+    ]
+
+
+def entry_cases(game_dir, how):
+    cases = []
+    for name, _, _ in archive_order(game_dir):
+        base = os.path.basename(name)
+        screen = SCREEN
+        log_has = ()
+        if name.startswith("fonts/"):
+            screen = FONT_SCREENS[base.split("_")[2].split(".")[0]]
+            if name.endswith(".xml") and how == "missing":
+                log_has = (FONT_FALLBACK,)
+        elif name.startswith("icons/"):
+            screen = CHECK_SCREENS[base.split("_")[1].split(".")[0]]
+        elif name.startswith("meshes/"):
+            log_has = (PLANE_FALLBACK,)
+        shown = entry_screen(name)
+        prepare = rebuilt_archive(game_dir, **{"drop" if how == "missing" else "truncate": name})
+        cases.append(Case("%s %s" % (name, how), prepare=prepare, screen=screen,
+                          missing=(shown,) if shown else (), log_has=log_has))
+    return cases
+
+
+# ---------------------------------------------------------------- devices
+
+
+def device_cases():
+    def no_display(s):
+        del s.env["DISPLAY"]
+
+    def server_gone(s):
+        s.xvfb.stop()
+
+    return [
+        Case("no X display (DISPLAY unset)", expect="error", before=no_display),
+        Case("the X server has gone away", expect="error", before=server_gone),
+        # Mesa cannot load its driver: GLX fails inside the engine's device
+        # creation, and the game must carry on with the software renderer.
+        Case("OpenGL unavailable (no GL driver)", settings=q.settings_text(*SCREEN, driver="opengl"),
+             env={"LIBGL_DRIVERS_PATH": "/nonexistent"}, log_has=(GL_FALLBACK,),
+             log_lacks=("Using renderer: OpenGL",)),
+        Case("no sound device", env={"SDL_AUDIODRIVER": "nonexistent"}, log_has=(BASS_FAILED,),
+             log_lacks=(BASS_OK,), errors=1),
+    ]
+
+
+# ---------------------------------------------------------------- running
+
+
+def unprivileged_game_dir(game_dir, scratch):
+    """A game folder whose `quarrystone` runs the real one as nobody."""
+    wrapped = os.path.join(scratch, "game_as_nobody")
+    os.makedirs(wrapped, exist_ok=True)
+    os.chmod(scratch, 0o755)
+    for name in ("resources.zip", "sound"):
+        if not os.path.lexists(os.path.join(wrapped, name)):
+            os.symlink(os.path.join(game_dir, name), os.path.join(wrapped, name))
+    launcher = os.path.join(wrapped, "quarrystone")
+    with open(launcher, "w") as f:
+        f.write("#!/bin/sh\nexec setpriv --reuid=nobody --regid=nogroup --clear-groups %s\n"
+                % os.path.join(game_dir, "quarrystone"))
+    os.chmod(launcher, 0o755)
+    return wrapped
+
+
+def open_up(prepare):
+    """The scratch folders made readable for nobody, the settings file aside."""
+    def both(workdir):
+        if prepare:
+            prepare(workdir)
+        for path in (os.path.dirname(workdir), workdir, os.path.join(workdir, "data")):
+            if os.path.isdir(path):
+                os.chmod(path, 0o755)
+    return both
+
+
+def run_case(case, args, scratch):
+    game_dir, prepare = args.game_dir, case.prepare
+    if case.unprivileged:
+        game_dir, prepare = unprivileged_game_dir(args.game_dir, scratch), open_up(case.prepare)
+    with q.Session(game_dir, args.assets_dir, screen=case.screen, settings=case.settings, prepare=prepare,
+                   env=case.env, expect_size=case.window or case.screen) as s:
+        if case.before:
+            case.before(s)
+        if case.expect == "error":
+            s.start(wait_window=False)
+            status = s.wait_exit(60)
+        else:
+            s.start()
+            if case.window:
+                q.check(tuple(s.size) == tuple(case.window),
+                        "the window is %dx%d, expected %dx%d" % (tuple(s.size) + tuple(case.window)))
+            walk = MenuWalk(s, case.missing)
+            walk.menu()
+            walk.tour()
+            walk.exit()
+            status = s.proc.returncode
+        log = s.log()
+    q.check(status >= 0, "the game was killed by signal %d; log:\n%s" % (-status if status else 0, log))
+    want = 1 if case.expect == "error" else 0
+    q.check(status == want, "the game exited with %s, expected %d; log:\n%s" % (status, want, log))
+    errors = [line for line in log.splitlines() if line.startswith("ERROR:")]
+    q.check(len(errors) == case.errors,
+            "%d ERROR: lines, expected %d; log:\n%s" % (len(errors), case.errors, log))
+    for line in case.log_has:
+        q.check(line in log, "the log lacks %r; log:\n%s" % (line, log))
+    for line in case.log_lacks:
+        q.check(line not in log, "the log has %r; log:\n%s" % (line, log))
+
+
+def cases_for(group, args):
+    if group == "settings":
+        return settings_cases()
+    if group == "archive":
+        return archive_cases(args.game_dir, args.assets_dir)
+    if group in ("entries_missing", "entries_truncated"):
+        return entry_cases(args.game_dir, group.split("_")[1])
+    if group == "devices":
+        return device_cases()
+    raise SystemExit("unknown group %s" % group)
+
+
+GROUPS = ["settings", "archive", "entries_missing", "entries_truncated", "devices"]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("group", choices=GROUPS + ["all"])
+    ap.add_argument("--game-dir", default=q.default_game_dir())
+    ap.add_argument("--assets-dir", default=q.default_assets_dir())
+    ap.add_argument("--only", help="run only the cases whose name contains this")
+    ap.add_argument("--list", action="store_true")
+    args = ap.parse_args()
+    args.game_dir, args.assets_dir = os.path.abspath(args.game_dir), os.path.abspath(args.assets_dir)
+    groups = GROUPS if args.group == "all" else [args.group]
+    failures = []
+    scratch = tempfile.mkdtemp(prefix="qs_errors_")
+    try:
+        for group in groups:
+            for case in cases_for(group, args):
+                if args.only and args.only not in case.name:
+                    continue
+                if args.list:
+                    print("%-18s %-5s %s" % (group, case.expect, case.name))
+                    continue
+                start = time.monotonic()
+                try:
+                    run_case(case, args, scratch)
+                    print("PASS %s: %s -> %s (%.1f s)" % (group, case.name, case.expect,
+                                                          time.monotonic() - start), flush=True)
+                except Exception as error:  # report every case, then fail
+                    print("FAIL %s: %s -> %s: %s" % (group, case.name, case.expect, error), flush=True)
+                    traceback.print_exc()
+                    failures.append(case.name)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    if failures:
+        print("%d failed: %s" % (len(failures), "; ".join(failures)))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

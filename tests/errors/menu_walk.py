@@ -1,0 +1,77 @@
+#!/usr/bin/python3
+"""Proof that a game run with broken input still works: from the title to the
+menu, through the character sheet and the options and out by Exit.
+
+Every step must change the part of the window it is about (the label
+column for the sheet, the Exit button for the menu and the options); where
+the image of the next screen is available it must show as well. A case that
+took an image away (missing, truncated, no archive) names that screen as
+missing. The last step, a click on Exit ending the game with status 0, can
+only work if the menu really is up.
+"""
+import numpy as np
+
+import qs_e2e as q
+
+
+def _region_changed(s, before, box, what, timeout=15):
+    def changed():
+        if not s.running():
+            raise q.E2EFailure("the game exited with %s waiting for %s" % (s.proc.returncode, what))
+        after = q.crop_box(s.screenshot(), box)
+        diff = np.abs(after.astype(np.int16) - before.astype(np.int16)).max(axis=2)
+        return int((diff > 40).sum()) >= 40
+
+    q.wait_until(changed, timeout, 0.05, what)
+
+
+class MenuWalk:
+    def __init__(self, s, missing=()):
+        """missing: the backdrops ("splash", "title", "menu", "game") whose
+        image the game cannot have in this run."""
+        self.s = s
+        self.missing = set(missing)
+        w, h = s.size
+        left, top = q.text_point(-940, 580, w, h)
+        right, bottom = q.text_point(-420, -260, w, h)
+        self.labels = q.clip_box((left, top, right - left, bottom - top), s.size)
+        self.exit_box = q.clip_box(q.button_box(s, q.MENU_BUTTONS["Exit"]), s.size)
+
+    def _crop(self, box):
+        return q.crop_box(self.s.screenshot(), box)
+
+    def _step(self, act, screen, box, what):
+        """act(), then its screen: the change it makes in box, and the
+        screen's image unless it is None or missing."""
+        before = self._crop(box)
+        act()
+        _region_changed(self.s, before, box, what)
+        if screen is not None and screen not in self.missing:
+            self.s.wait_backdrop(screen, 15, what)
+
+    def title(self, timeout=40):
+        if "title" in self.missing:
+            q.wait_until(lambda: self.s.running() and q.prompt_pixels(self.s) > 20, timeout, 0.05,
+                         "the blinking title prompt")
+        else:
+            self.s.wait_backdrop("title", timeout)
+
+    def menu(self):
+        """From the title to the menu with a click beside every control."""
+        self.title()
+        self._step(lambda: self.s.click_plane(0, 450), "menu", self.exit_box, "the menu after a click on the title")
+
+    def tour(self):
+        """Menu -> sheet -> menu -> options -> menu, each step checked."""
+        s = self.s
+        self._step(lambda: s.click_plane(0, q.MENU_BUTTONS["Start"]), "game", self.labels, "the character sheet")
+        self._step(lambda: s.key("Escape"), "menu", self.labels, "the menu after Escape on the sheet")
+        # The options share the menu's image: the hidden Exit tells them apart.
+        self._step(lambda: s.click_plane(0, q.MENU_BUTTONS["Options"]), None, self.exit_box, "the options panel")
+        self._step(lambda: s.click_plane(0, q.DONE_Y), None, self.exit_box, "the menu after Done")
+
+    def exit(self):
+        self.s.click_plane(0, q.MENU_BUTTONS["Exit"])
+        status = self.s.wait_exit(30)
+        q.check(status == 0, "Exit on the menu ended the game with status %s" % status)
+
