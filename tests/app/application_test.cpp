@@ -99,32 +99,24 @@ TEST_F(ScreenFlow, MusicOnSetsTheVolumeExactly) {
     EXPECT_EQ(qs_audio_stream_volume(), 10000u);
 }
 
-// A focused control keeps the keyboard focus after it is hidden. Once the
-// player has worked "Music On" from the keyboard, a Space or Return on the
-// menu must not toggle the hidden box while the music stays as it was.
-TEST_F(ScreenFlow, HiddenMusicBoxIgnoresKeysOnTheMenu) {
+// A clicked button keeps the keyboard focus after its screen is left, and
+// Space or Return would then work it unseen: back on the menu after the
+// sheet, a Space must not open the sheet again.
+TEST_F(ScreenFlow, KeysOnAScreenDoNotWorkTheLastClickedButton) {
     toMenu();
-    game.click(GuiIdOptions);
-    gui::IGUIEnvironment* env = game.device()->getGUIEnvironment();
-    for (int tabs = 0; tabs < 4 && env->getFocus() != musicBox(); ++tabs) {
-        game.key(KEY_TAB, true);
-        game.key(KEY_TAB, false);
+    for (s32 id : {GuiIdStart, GuiIdOptions}) {
+        SCOPED_TRACE(id);
+        game.click(id);
+        ASSERT_NE(game.app.currentState(), ScreenMenu);
+        game.key(KEY_ESCAPE, true);
+        game.key(KEY_ESCAPE, false);
+        ASSERT_EQ(game.app.currentState(), ScreenMenu);
+        for (EKEY_CODE code : {KEY_SPACE, KEY_RETURN}) {
+            game.key(code, true);
+            game.key(code, false);
+            EXPECT_EQ(game.app.currentState(), ScreenMenu);
+        }
     }
-    ASSERT_EQ(env->getFocus(), musicBox());
-    game.key(KEY_SPACE, true);
-    game.key(KEY_SPACE, false);
-    ASSERT_FALSE(musicBox()->isChecked());
-    ASSERT_EQ(qs_audio_stream_volume(), 0u);
-
-    game.key(KEY_ESCAPE, true);
-    game.key(KEY_ESCAPE, false);
-    ASSERT_EQ(game.app.currentState(), ScreenMenu);
-    for (EKEY_CODE code : {KEY_SPACE, KEY_RETURN}) {
-        game.key(code, true);
-        game.key(code, false);
-    }
-    EXPECT_FALSE(musicBox()->isChecked());
-    EXPECT_EQ(qs_audio_stream_volume(), 0u);
 }
 
 TEST_F(ScreenFlow, ExitStopsTheDevice) {
