@@ -10,13 +10,9 @@ struct QsAudioStats {
     uint64_t underruns = 0;     // callbacks where a playing stream had too little audio
 };
 
-extern "C" {
-
 // The global stream volume as last set (0..10000).
 uint32_t qs_audio_stream_volume(void);
 // How many streams are open.
 int qs_audio_stream_count(void);
 // Counters of the running device (all zero when it is closed).
 QsAudioStats qs_audio_stats(void);
-
-}

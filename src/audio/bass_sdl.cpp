@@ -208,6 +208,9 @@ BOOL BASS_Free(void) {
     return TRUE;
 }
 
+}  // extern "C"
+
+// The inspection calls are C++ only: they are for our tests and benchmark.
 uint32_t qs_audio_stream_volume(void) { return volume; }
 
 int qs_audio_stream_count(void) {
@@ -221,5 +224,3 @@ QsAudioStats qs_audio_stats(void) {
     DeviceLock lock;
     return mixer.stats;
 }
-
-}  // extern "C"
