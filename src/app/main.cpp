@@ -10,6 +10,11 @@ int main() {
     // ones in the heap, where the freed space lingers; fixing the threshold
     // gives every such buffer back to the system as soon as it is freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Fixing it also stops glibc raising the trim threshold with it; left at
+    // 128 KiB, the heap top would shrink and grow again every frame (a brk
+    // call and a TLB flush on every CPU each time, a third of a frame's CPU
+    // with OpenGL). Free space at the heap top is kept up to this much.
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
     Application application;
     if (!application.started()) {
         return 1;
