@@ -2,12 +2,12 @@
 """Proof that a game run with broken input still works: from the title to the
 menu, through the character sheet and the options and out by Exit.
 
-Every step must change the part of the window it is about (the label
-column for the sheet, the Exit button for the menu and the options); where
-the image of the next screen is available it must show as well. A case that
-took an image away (missing, truncated, no archive) names that screen as
-missing. The last step, a click on Exit ending the game with status 0, can
-only work if the menu really is up.
+Where both screens of a step have their image, the next image must show;
+where a case took one away (missing, truncated, no archive: the case names
+that screen as missing) or both share it (menu and options), the step must
+change the part of the window it is about instead: the label column for the
+sheet, the Exit button for the menu and the options. The last step, a click
+on Exit ending the game with status 0, can only work if the menu really is up.
 """
 import numpy as np
 
@@ -40,14 +40,15 @@ class MenuWalk:
     def _crop(self, box):
         return q.crop_box(self.s.screenshot(), box)
 
-    def _step(self, act, screen, box, what):
-        """act(), then its screen: the change it makes in box, and the
-        screen's image unless it is None or missing."""
+    def _step(self, act, source, target, box, what):
+        """act(), then the target screen: its image, when both screens have
+        theirs (None: the image stays), else the change the step makes in box."""
         before = self._crop(box)
         act()
-        _region_changed(self.s, before, box, what)
-        if screen is not None and screen not in self.missing:
-            self.s.wait_backdrop(screen, 15, what)
+        if None in (source, target) or {source, target} & self.missing:
+            _region_changed(self.s, before, box, what)
+        else:
+            self.s.wait_backdrop(target, 15, what)
 
     def title(self, timeout=40):
         if "title" in self.missing:
@@ -59,16 +60,16 @@ class MenuWalk:
     def menu(self):
         """From the title to the menu with a click beside every control."""
         self.title()
-        self._step(lambda: self.s.click_plane(0, 450), "menu", self.exit_box, "the menu after a click on the title")
+        self._step(lambda: self.s.click_plane(0, 450), "title", "menu", self.exit_box, "the menu after a click on the title")
 
     def tour(self):
         """Menu -> sheet -> menu -> options -> menu, each step checked."""
         s = self.s
-        self._step(lambda: s.click_plane(0, q.MENU_BUTTONS["Start"]), "game", self.labels, "the character sheet")
-        self._step(lambda: s.key("Escape"), "menu", self.labels, "the menu after Escape on the sheet")
+        self._step(lambda: s.click_plane(0, q.MENU_BUTTONS["Start"]), "menu", "game", self.labels, "the character sheet")
+        self._step(lambda: s.key("Escape"), "game", "menu", self.labels, "the menu after Escape on the sheet")
         # The options share the menu's image: the hidden Exit tells them apart.
-        self._step(lambda: s.click_plane(0, q.MENU_BUTTONS["Options"]), None, self.exit_box, "the options panel")
-        self._step(lambda: s.click_plane(0, q.DONE_Y), None, self.exit_box, "the menu after Done")
+        self._step(lambda: s.click_plane(0, q.MENU_BUTTONS["Options"]), "menu", None, self.exit_box, "the options panel")
+        self._step(lambda: s.click_plane(0, q.DONE_Y), None, "menu", self.exit_box, "the menu after Done")
 
     def exit(self):
         self.s.click_plane(0, q.MENU_BUTTONS["Exit"])
