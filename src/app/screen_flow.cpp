@@ -128,6 +128,12 @@ void Application::requestExit() {
 }
 
 bool Application::OnEvent(const SEvent& event) {
+    // Log lines go on to the engine's own output. They are turned away before
+    // anything else is read: the screen images are decoded on a worker
+    // thread, whose load errors reach this receiver from that thread.
+    if (event.EventType == EET_LOG_TEXT_EVENT) {
+        return false;
+    }
     switch (state) {
     case ScreenTitle:
         return onTitleEvent(event);
