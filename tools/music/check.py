@@ -50,12 +50,12 @@ def spectrogram_png(x, rate, path):
     mono = x.mean(axis=0)
     win, hop = 4096, 1024
     frames = np.lib.stride_tricks.sliding_window_view(mono, win)[::hop]
-    spec = np.abs(np.fft.rfft(frames * np.hanning(win), axis=1))
+    spectrum = np.abs(np.fft.rfft(frames * np.hanning(win), axis=1))
     freqs = np.fft.rfftfreq(win, 1.0 / rate)
     # Log-frequency rows from 40 Hz to 12 kHz.
     rows = np.geomspace(40, 12000, 400)
     idx = np.searchsorted(freqs, rows)
-    db = 20 * np.log10(spec[:, idx].T + 1e-9)
+    db = 20 * np.log10(spectrum[:, idx].T + 1e-9)
     db = np.clip((db - db.max() + 80) / 80, 0, 1)
     img = (255 * db[::-1]).astype(np.uint8)
     # Waveform envelope strip underneath.

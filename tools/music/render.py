@@ -85,11 +85,11 @@ def circular_convolve(x, ir):
 def master_eq(x, hp_hz=35.0):
     """Circular high-pass: removes DC and sub-rumble without breaking the loop."""
     n = x.shape[-1]
-    spec = np.fft.rfft(x, axis=-1)
+    spectrum = np.fft.rfft(x, axis=-1)
     f = np.fft.rfftfreq(n, 1.0 / SR)
     gain = 1.0 / np.sqrt(1.0 + (hp_hz / np.maximum(f, 1e-9)) ** 8)
     gain[0] = 0.0
-    return np.fft.irfft(spec * gain, n, axis=-1)
+    return np.fft.irfft(spectrum * gain, n, axis=-1)
 
 
 # Mix levels per instrument (linear); the mix is normalised afterwards, so

@@ -29,10 +29,10 @@ def _fade(env, attack_s, release_s):
 
 def _band_noise(n, rng, lo, hi):
     """White noise band-limited in the frequency domain (no scipy here)."""
-    spec = np.fft.rfft(rng.standard_normal(n))
+    spectrum = np.fft.rfft(rng.standard_normal(n))
     f = np.fft.rfftfreq(n, 1.0 / SR)
-    spec *= (f >= lo) & (f <= hi)
-    out = np.fft.irfft(spec, n)
+    spectrum *= (f >= lo) & (f <= hi)
+    out = np.fft.irfft(spectrum, n)
     peak = np.max(np.abs(out))
     return out / peak if peak > 0 else out
 

@@ -95,10 +95,10 @@ class RenderTest(unittest.TestCase):
                 continue  # too short for a clean frequency reading
             mid = int((beat + length / 2) * spb)
             seg = x[mid - win // 2: mid + win // 2] * np.hanning(win)
-            spec = np.abs(np.fft.rfft(seg, 8 * win))
+            spectrum = np.abs(np.fft.rfft(seg, 8 * win))
             f = np.fft.rfftfreq(8 * win, 1.0 / synth.SR)
             lo = f > 200  # above any reverb rumble
-            peak = f[lo][np.argmax(spec[lo])]
+            peak = f[lo][np.argmax(spectrum[lo])]
             self.assertAlmostEqual(peak / synth.midi_hz(note), 1.0, delta=0.012,
                                    msg=f"note {note} at beat {beat}")
 
