@@ -95,12 +95,17 @@ def park_and_shoot(s, box=None, timeout=10):
     return s.wait_stable(timeout, box)
 
 
+def changed_pixels(a, b):
+    """How many pixels differ by more than filtering noise between two shots."""
+    diff = np.abs(a.astype(np.int16) - b.astype(np.int16)).max(axis=2)
+    return int((diff > 24).sum())
+
+
 def assert_unchanged(s, before, what, hold=0.8):
     """The screen still equals `before` after `hold` s (nothing reacted)."""
     time.sleep(hold)
     after = park_and_shoot(s)
-    diff = np.abs(after.astype(np.int16) - before.astype(np.int16)).max(axis=2)
-    changed = int((diff > 24).sum())
+    changed = changed_pixels(after, before)
     if changed > 0:
         path = save_failure_shot(s, "changed")
         raise q.E2EFailure("%s changed %d pixels of the screen (see %s)" % (what, changed, path))

@@ -7,9 +7,7 @@ import re
 import sys
 import time
 
-import numpy as np
-
-from e2e_common import (q, parse_args, run_flows, session, reach_title, park, park_and_shoot,
+from e2e_common import (q, parse_args, run_flows, session, reach_title, park, park_and_shoot, changed_pixels,
                         assert_unchanged, read_text, read_texts, gold_pixels, save_failure_shot)
 
 WHITE = (255, 255, 255)
@@ -168,8 +166,8 @@ def flow_menu_screens(args, size):
                     save_failure_shot(s, "options")
                     raise
             else:
-                diff = np.abs(options.astype(np.int16) - first_options.astype(np.int16)).max(axis=2)
-                q.check((diff > 24).sum() == 0, "the options panel looks different the second time")
+                q.check(changed_pixels(options, first_options) == 0,
+                        "the options panel looks different the second time")
             if leave == "Done":
                 s.click_plane(0, q.DONE_Y)
             else:
@@ -178,8 +176,7 @@ def flow_menu_screens(args, size):
             q.wait_until(lambda: face_share(s, s.screenshot(), q.MENU_BUTTONS["Start"]) > 0.5, 15,
                          what="the menu after %s on the options" % leave)
             back = s.wait_stable()
-            diff = np.abs(back.astype(np.int16) - menu.astype(np.int16)).max(axis=2)
-            q.check((diff > 24).sum() == 0, "the menu after %s differs from the first menu" % leave)
+            q.check(changed_pixels(back, menu) == 0, "the menu after %s differs from the first menu" % leave)
 
         s.click_plane(0, q.MENU_BUTTONS["Start"])
         s.wait_backdrop("game", 15, "the character sheet")
@@ -199,8 +196,7 @@ def flow_menu_screens(args, size):
         s.key("Escape")
         s.wait_backdrop("menu", 15, "the menu after Escape on the character sheet")
         back = park_and_shoot(s)
-        diff = np.abs(back.astype(np.int16) - menu.astype(np.int16)).max(axis=2)
-        q.check((diff > 24).sum() == 0, "the menu after the character sheet differs from the first menu")
+        q.check(changed_pixels(back, menu) == 0, "the menu after the character sheet differs from the first menu")
 
         s.click_plane(0, q.MENU_BUTTONS["Exit"])
         status = s.wait_exit(30)

@@ -10,7 +10,8 @@ import time
 
 import numpy as np
 
-from e2e_common import q, parse_args, run_flows, session, reach_title, park, park_and_shoot, gold_pixels
+from e2e_common import (q, parse_args, run_flows, session, reach_title, park, park_and_shoot, gold_pixels,
+                        changed_pixels)
 
 # Log lines that would mean something went wrong behind a good-looking screen.
 BAD_LOG = re.compile(r"error|fail|could not|cannot|missing|not found|exception", re.IGNORECASE)
@@ -56,8 +57,7 @@ def press_on_menu(s, menu, key):
     s.key(key)
     time.sleep(0.8)
     after = park_and_shoot(s)
-    diff = np.abs(after.astype(np.int16) - menu.astype(np.int16)).max(axis=2)
-    q.check((diff > 24).sum() == 0, "%s on the menu changed the screen" % key)
+    q.check(changed_pixels(after, menu) == 0, "%s on the menu changed the screen" % key)
 
 
 def same_look(a, b):

@@ -57,22 +57,23 @@ def check_installed(args, usr):
             shutil.rmtree(home, ignore_errors=True)
 
 
-def flow_installed_prefix(args, size):
-    tmp = tempfile.mkdtemp(prefix="qs_prefix_")
+def run_installed(args, prefix, make_root):
+    """Makes an installed tree in a scratch folder with make_root(path) and
+    plays it; the folder goes afterwards unless --keep."""
+    tmp = tempfile.mkdtemp(prefix=prefix)
     try:
-        check_installed(args, ic.install(args.build_dir, os.path.join(tmp, "prefix")))
+        check_installed(args, make_root(tmp))
     finally:
         if not args.keep:
             shutil.rmtree(tmp, ignore_errors=True)
+
+
+def flow_installed_prefix(args, size):
+    run_installed(args, "qs_prefix_", lambda tmp: ic.install(args.build_dir, os.path.join(tmp, "prefix")))
 
 
 def flow_unpacked_deb(args, size):
-    tmp = tempfile.mkdtemp(prefix="qs_deb_")
-    try:
-        check_installed(args, ic.unpack_deb(args.deb_dir, os.path.join(tmp, "root")))
-    finally:
-        if not args.keep:
-            shutil.rmtree(tmp, ignore_errors=True)
+    run_installed(args, "qs_deb_", lambda tmp: ic.unpack_deb(args.deb_dir, os.path.join(tmp, "root")))
 
 
 FLOWS = [flow_installed_prefix, flow_unpacked_deb]
