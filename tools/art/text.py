@@ -1,6 +1,6 @@
 """Lettering: font lookup and text masks with letter spacing.
 
-Fonts come from Debian packages listed in scripts/packages.txt
+Fonts come from Debian packages listed in scripts/packages-run.txt
 (fonts-urw-base35 for the display faces).
 """
 import os
