@@ -1,16 +1,10 @@
 #include "music_player.h"
 
-#include <cstdio>
+#include "common/log.h"
 
 namespace {
 // Relative to the working directory, read straight from the file system.
 const char* const kMusicFile = "sound/music.mp3";
-}
-
-void logMessage(const char* text) {
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
 }
 
 MusicPlayer::MusicPlayer() : stream(0) {

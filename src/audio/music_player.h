@@ -3,8 +3,7 @@
 
 #include "bass.h"
 
-// Writes text and a line feed to standard output and flushes at once.
-void logMessage(const char* text);
+#include "common/log.h"
 
 class MusicPlayer {
 public:
