@@ -3,8 +3,8 @@
 // the process CPU time with libmpg123 decoding the same audio on its own.
 // The layer's overhead is the ratio; underruns count callbacks in which the
 // playing stream had too little audio ready.
-#include "audio_inspect.h"
-#include "bass.h"
+#include "audio/audio_inspect.h"
+#include "audio/bass.h"
 
 #include <mpg123.h>
 

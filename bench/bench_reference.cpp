@@ -18,7 +18,7 @@
 #include <cstring>
 #include <string>
 
-#include "display_geometry.h"
+#include "gui/display_geometry.h"
 
 using namespace irr;
 

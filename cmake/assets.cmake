@@ -1,7 +1,6 @@
 # Every asset is generated from the tools in tools/ at build time, into a
 # staging folder that mirrors the game's asset paths; everything but the music
 # is then packed into resources.zip.
-find_program(PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 set(TOOLS ${CMAKE_SOURCE_DIR}/tools)
 

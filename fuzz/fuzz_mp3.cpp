@@ -2,7 +2,7 @@
 // its place. Mp3Decoder opens files by path, so each input is written to a
 // scratch file first and then opened, decoded in device-sized pieces, looped
 // and rewound, as the audio thread would.
-#include "mp3_decoder.h"
+#include "audio/mp3_decoder.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 // The settings file is the one text file a player edits by hand: whatever it
 // holds, reading and applying it must neither crash nor keep an over-long token.
-#include "settings_file.h"
+#include "app/settings_file.h"
 
 #include <cstdint>
 #include <cstdlib>

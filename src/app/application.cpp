@@ -1,23 +1,21 @@
 // Start-up, shutdown and the scene of the game. The screen flow (states,
 // timer, main loop and input) lives in screen_flow.cpp.
-#include "application.h"
+#include "app/application.h"
 
 #include <fstream>
 #include <string>
 
-#include "display_geometry.h"
-#include "music_player.h"
-#include "retry.h"
-#include "screen_gui.h"
-#include "screen_images.h"
-#include "texture_preloader.h"
-#include "x_screen.h"
+#include "app/screen_images.h"
+#include "app/window_size.h"
+#include "audio/music_player.h"
+#include "common/log.h"
+#include "gui/display_geometry.h"
+#include "gui/screen_gui.h"
 
 using namespace irr;
 
 namespace {
 
-const char* const SettingsPath = "data/settings.dat";
 const char* const ResourceArchive = "resources.zip";
 const char* const PlaneMeshPath = "meshes/plane_1920x1200.3ds";
 const char* const SplashImage = "images/developer_screen.png";
@@ -33,19 +31,12 @@ void logSize(const char* what, const core::dimension2du& size) {
 
 }  // namespace
 
-Application::Application() : clearColor(0xFF3F3F3F) { init(); }
-
-Application::Application(video::E_DRIVER_TYPE driver)
-    : clearColor(0xFF3F3F3F), driverOverride(driver) {
-    init();
-}
+Application::Application(const Launch& launchWith) : launch(launchWith) { init(); }
 
 Application::~Application() {
     shutdown();
-    // The device goes last: the GUI controller held pointers into it.
-    if (device) {
-        device->drop();
-    }
+    // The device goes last (its member is declared before the parts that
+    // point into it).
 }
 
 void Application::init() {
@@ -61,7 +52,7 @@ void Application::init() {
     resetCharacter();
     loadScreenTextures();
     startMusic();
-    screenGui = new ScreenGui(device, &character, textDepth);
+    screenGui = std::make_unique<ScreenGui>(device.get(), &character, textDepth);
 }
 
 void Application::loadSettings() {
@@ -75,7 +66,7 @@ void Application::loadSettings() {
         defaults.screenHeight = static_cast<s32>(desktop.Height);
     }
 
-    readSettingsFile(SettingsPath);
+    readSettingsFile(launch.settingsPath);
     const DisplaySettings chosen = applySettings(settings, defaults);
     fullscreen = chosen.fullscreen;
     driverType = chosen.driverType;
@@ -83,7 +74,6 @@ void Application::loadSettings() {
     screenHeight = chosen.screenHeight;
     isNewGame = chosen.isNewGame;
     chooseSaneWindowSize();
-    windowSize = core::dimension2du(static_cast<u32>(screenWidth), static_cast<u32>(screenHeight));
 
     if (probe) {
         probe->drop();
@@ -99,35 +89,22 @@ void Application::readSettingsFile(const char* path) {
 
 // The engine cannot see the desktop size on every X server (it reports 0 x 0
 // under Xvfb), and Xlib ends the process on a 0 x 0 or absurd window. Such a
-// size is replaced by the X screen's own before any window is made.
+// size is replaced by the screen's own before any window is made.
 void Application::chooseSaneWindowSize() {
-    const core::dimension2du xScreen = queryXScreenSize();
-    if (xScreen.Width == 0 || isUsableWindowSize(screenWidth, screenHeight, xScreen)) {
+    const core::dimension2du screen = launch.screenSize;
+    if (screen.Width == 0 || isUsableWindowSize(screenWidth, screenHeight, screen)) {
         return;
     }
-    screenWidth = static_cast<s32>(xScreen.Width);
-    screenHeight = static_cast<s32>(xScreen.Height);
-    logSize("Window size taken from the X screen:", xScreen);
+    screenWidth = static_cast<s32>(screen.Width);
+    screenHeight = static_cast<s32>(screen.Height);
+    logSize("Window size taken from the X screen:", screen);
 }
 
 void Application::openDevice() {
-    if (driverOverride != video::EDT_COUNT) {
-        driverType = driverOverride;
-    }
-    const auto create = [this] {
-        return retryWhileNull([this] {
-            return createDevice(driverType, windowSize, 32, fullscreen, false, false, nullptr);
-        }, 3);
-    };
-    const XErrorsLogged survive;
-    device = create();
-    if (!device && driverType == video::EDT_OPENGL) {
-        logMessage("OpenGL is not available; using the software renderer");
-        driverType = video::EDT_BURNINGSVIDEO;
-        device = create();
-    }
+    // Sizes are handed over as unsigned, as the engine takes them.
+    const core::dimension2du windowSize(static_cast<u32>(screenWidth), static_cast<u32>(screenHeight));
+    device.reset(launch.openDevice({driverType, windowSize, fullscreen}));
     if (!device) {
-        logMessage("ERROR: cannot open the game window (no X display?)");
         return;
     }
     device->setResizable(false);
@@ -135,13 +112,14 @@ void Application::openDevice() {
     device->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
     device->setEventReceiver(this);
     videoDriver = device->getVideoDriver();
+    // The renderer in use, which is not the one asked for after a fallback.
+    driverType = videoDriver->getDriverType();
     videoDriver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
     sceneManager = device->getSceneManager();
     guiEnv = device->getGUIEnvironment();
 }
 
 void Application::resetState() {
-    clearColor = video::SColor(0xFF3F3F3F);
     stopTimer();
     state = ScreenSplash;
 }
@@ -199,39 +177,43 @@ void Application::showSplash() {
 
 void Application::resetCharacter() { character = Character(); }
 
-// Decoding the screen images takes longer than the rest of start-up: it
-// runs beside the main loop, which keeps the splash on screen meanwhile.
-// The title image comes first, as it is the first one needed.
+// Decoding the screen images takes longer than the rest of start-up put
+// together. They are loaded while the splash shows, one per turn of the main
+// loop, so the splash is never held up for long; the title image comes
+// first, as it is the first one needed (enterTitle takes it from the cache).
 void Application::loadScreenTextures() {
-    texturePreloader = new TexturePreloader(device, {TitleImage, MenuImage, GameImage, HighlightGreenImage,
-                                                     HighlightNoneImage});
+    imagesToLoad = {{HighlightNoneImage, &highlightNoneTexture},
+                    {HighlightGreenImage, &highlightGreenTexture},
+                    {GameImage, &gameTexture},
+                    {MenuImage, &menuTexture},
+                    {TitleImage, nullptr}};
 }
 
-// Waits for the images still being decoded (none, normally: the splash
-// outlasts them) and takes the textures from the driver's cache.
-void Application::finishScreenTextures() {
-    if (!texturePreloader) {
+void Application::loadNextScreenImage() {
+    if (imagesToLoad.empty()) {
         return;
     }
-    texturePreloader->finish();
-    delete texturePreloader;
-    texturePreloader = nullptr;
-    gameTexture = videoDriver->getTexture(GameImage);
-    highlightGreenTexture = videoDriver->getTexture(HighlightGreenImage);
-    highlightNoneTexture = videoDriver->getTexture(HighlightNoneImage);
-    menuTexture = videoDriver->getTexture(MenuImage);
+    const PendingImage next = imagesToLoad.back();
+    imagesToLoad.pop_back();
+    video::ITexture* texture = videoDriver->getTexture(next.path);
+    if (next.texture) {
+        *next.texture = texture;
+    }
+}
+
+// Loads the images still waiting: none, normally, as the splash outlasts them.
+void Application::finishScreenTextures() {
+    while (!imagesToLoad.empty()) {
+        loadNextScreenImage();
+    }
 }
 
 void Application::startMusic() {
-    musicPlayer = new MusicPlayer();
+    musicPlayer = std::make_unique<MusicPlayer>();
     musicPlayer->play(true);
 }
 
 void Application::shutdown() {
-    delete texturePreloader;
-    texturePreloader = nullptr;
-    delete musicPlayer;
-    musicPlayer = nullptr;
-    delete screenGui;
-    screenGui = nullptr;
+    musicPlayer.reset();
+    screenGui.reset();
 }

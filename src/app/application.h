@@ -2,43 +2,42 @@
 
 #include <irrlicht.h>
 
-#include "character.h"
-#include "one_shot_timer.h"
-#include "screen_state.h"
-#include "settings_file.h"
+#include <memory>
+#include <vector>
+
+#include "app/launch.h"
+#include "app/one_shot_timer.h"
+#include "app/settings_file.h"
+#include "character/character.h"
+#include "gui/screen_state.h"
 
 class MusicPlayer;
 class ScreenGui;
-class TexturePreloader;
 
 // The root of the game: owns the engine device and every part of the game,
 // receives the device's events and runs the main loop.
 class Application : public irr::IEventReceiver {
 public:
-    Application();
-    // For tests: runs the same start-up but opens the device with `driver`
-    // instead of the renderer the settings ask for.
-    explicit Application(irr::video::E_DRIVER_TYPE driver);
+    // Runs the whole start-up: settings, window, splash, music and controls.
+    explicit Application(const Launch& launch);
     ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     bool OnEvent(const irr::SEvent& event) override;
     // Draws frames until the device stops: Exit, or the window was closed.
     void run();
     // One turn of the loop: a frame, the timer on the splash and title, a yield.
     void runFrame();
-
-    // False when no device could be created; run() then returns at once.
+    // False when no device could be opened; run() then returns at once.
     bool started() const { return device != nullptr; }
 
-    // Read-only views for tests and tools.
-    ScreenState currentState() const { return state; }
-    irr::IrrlichtDevice* getDevice() const { return device; }
-    irr::scene::IMeshSceneNode* getBackdropNode() const { return backdropNode; }
-    ScreenGui* getScreenGui() const { return screenGui; }
-    irr::f32 getTextDepth() const { return textDepth; }
-    irr::core::dimension2du getWindowSize() const { return windowSize; }
-
 private:
+    struct DeviceDropper {
+        void operator()(irr::IrrlichtDevice* device) const { device->drop(); }
+    };
+
+    // Start-up, in the order it runs.
     void init();
     void loadSettings();
     void readSettingsFile(const char* path);
@@ -51,10 +50,12 @@ private:
     void showSplash();
     void resetCharacter();
     void loadScreenTextures();
+    void loadNextScreenImage();
     void finishScreenTextures();
     void startMusic();
     void shutdown();
 
+    // The screen flow.
     void drawFrame(bool withGui);
     void enterTitle();
     void changeScreen(ScreenState next, irr::video::ITexture* image);
@@ -68,37 +69,47 @@ private:
     bool onCharacterSheetEvent(const irr::SEvent& event);
     bool onOptionsEvent(const irr::SEvent& event);
 
-    irr::scene::ICameraSceneNode* camera = nullptr;
-    irr::video::SColor clearColor;
-    ScreenState state = ScreenSplash;
+    // What main handed in.
+    Launch launch;
+
+    // The settings file and what it decides.
     SettingsMap settings;
-    TimerEvent timerEvent = TimerNone;
     bool fullscreen = true;
     irr::video::E_DRIVER_TYPE driverType = irr::video::EDT_BURNINGSVIDEO;
-    irr::gui::IGUIEnvironment* guiEnv = nullptr;
-    irr::IrrlichtDevice* device = nullptr;
-    bool isNewGame = true;
-    irr::scene::ILightSceneNode* light = nullptr;
-    irr::scene::IMeshSceneNode* backdropNode = nullptr;
-    Character character;
-    irr::scene::ISceneManager* sceneManager = nullptr;
-    irr::core::dimension2du windowSize;
-    irr::s32 screenHeight = 0;
     irr::s32 screenWidth = 0;
-    MusicPlayer* musicPlayer = nullptr;
+    irr::s32 screenHeight = 0;
+    bool isNewGame = true;
+
+    // The engine. The device is declared first of the owned parts so that it
+    // goes last, after the controls that point into it.
+    std::unique_ptr<irr::IrrlichtDevice, DeviceDropper> device;
+    irr::video::IVideoDriver* videoDriver = nullptr;
+    irr::scene::ISceneManager* sceneManager = nullptr;
+    irr::gui::IGUIEnvironment* guiEnv = nullptr;
+
+    // The backdrop scene: the plane every screen image is shown on.
+    irr::f32 textDepth = 0.0f;
+    irr::scene::IMeshSceneNode* backdropNode = nullptr;
+    irr::scene::ILightSceneNode* light = nullptr;
+    irr::scene::ICameraSceneNode* camera = nullptr;
+
+    // The screen images kept as textures, and those still to be loaded.
     irr::video::ITexture* gameTexture = nullptr;
     irr::video::ITexture* highlightGreenTexture = nullptr;
     irr::video::ITexture* highlightNoneTexture = nullptr;
     irr::video::ITexture* menuTexture = nullptr;
-    irr::u32 timerDuration = 0;
-    bool timerRunning = false;
-    irr::u32 timerStart = 0;
-    ScreenGui* screenGui = nullptr;
-    TexturePreloader* texturePreloader = nullptr;
-    irr::video::IVideoDriver* videoDriver = nullptr;
-    irr::f32 textDepth = 0.0f;
+    struct PendingImage {
+        const char* path;
+        irr::video::ITexture** texture;  // where it is kept, if anywhere
+    };
+    std::vector<PendingImage> imagesToLoad;  // the next one last
 
-    // Set only by the test constructor: the renderer to use whatever the
-    // settings say. EDT_COUNT means "as the settings say".
-    irr::video::E_DRIVER_TYPE driverOverride = irr::video::EDT_COUNT;
+    // The screen flow.
+    ScreenState state = ScreenSplash;
+    OneShotTimer timer;
+
+    // The game's own parts.
+    Character character;
+    std::unique_ptr<MusicPlayer> musicPlayer;
+    std::unique_ptr<ScreenGui> screenGui;
 };

@@ -9,8 +9,31 @@ enum TimerEvent : irr::u32 {
     TimerSplashEnd = 2,
 };
 
-// True once strictly more than `duration` ms have passed since `start`.
-// Unsigned arithmetic keeps this right across the 2^32 wrap of the clock.
-inline bool timerHasExpired(irr::u32 now, irr::u32 start, irr::u32 duration) {
-    return static_cast<irr::u32>(now - start) > duration;
-}
+// A timer that fires once, polled by the main loop. Times are the engine's
+// real time in milliseconds and are passed in, so the decision can be
+// checked at exact instants; unsigned arithmetic keeps it right across the
+// 2^32 wrap of the clock.
+class OneShotTimer {
+public:
+    // Arms the timer at `now` for `durationMs`, carrying `event`.
+    void start(irr::u32 now, irr::u32 durationMs, TimerEvent event) {
+        startMs = now;
+        durationMsValue = durationMs;
+        carried = event;
+        running = true;
+    }
+    void stop() { *this = OneShotTimer(); }
+
+    // True once strictly more than the duration has passed since the start;
+    // never while the timer is stopped.
+    bool hasExpired(irr::u32 now) const {
+        return running && static_cast<irr::u32>(now - startMs) > durationMsValue;
+    }
+    TimerEvent event() const { return carried; }
+
+private:
+    irr::u32 startMs = 0;
+    irr::u32 durationMsValue = 0;
+    TimerEvent carried = TimerNone;
+    bool running = false;
+};

@@ -1,18 +1,17 @@
 // The screen flow: the main loop, the one-shot timer and the input handling
 // that moves the game from screen to screen.
-#include "application.h"
-
-#include "gui_ids.h"
-#include "music_player.h"
-#include "screen_gui.h"
-#include "screen_images.h"
-#include "texture_preloader.h"
+#include "app/application.h"
+#include "app/screen_images.h"
+#include "audio/music_player.h"
+#include "gui/gui_ids.h"
+#include "gui/screen_gui.h"
 
 using namespace irr;
 
 namespace {
 
 const u32 BlinkHalfPeriodMs = 500;
+const video::SColor ClearColour(0xFF3F3F3F);
 
 bool isKeyRelease(const SEvent& event, EKEY_CODE key) {
     return event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.Key == key &&
@@ -45,10 +44,10 @@ void Application::run() {
 }
 
 void Application::runFrame() {
-    if (texturePreloader && texturePreloader->poll()) {
-        finishScreenTextures();
-    }
     drawFrame(state != ScreenSplash);
+    if (state == ScreenSplash) {
+        loadNextScreenImage();
+    }
     if (state == ScreenSplash || state == ScreenTitle) {
         updateTimer();
     }
@@ -56,7 +55,7 @@ void Application::runFrame() {
 }
 
 void Application::drawFrame(bool withGui) {
-    videoDriver->beginScene(true, true, clearColor, video::SExposedVideoData(), nullptr);
+    videoDriver->beginScene(true, true, ClearColour, video::SExposedVideoData(), nullptr);
     sceneManager->drawAll();
     if (withGui) {
         guiEnv->drawAll();
@@ -72,44 +71,30 @@ void Application::enterTitle() {
     startTimer(BlinkHalfPeriodMs, TimerBlink);
 }
 
-// Every screen change: the state, then the backdrop image (when the screen
-// has one of its own), then the controls.
+// Every screen change: the state, then the screen's image on the backdrop
+// (a missing image leaves the plane untextured), then the controls.
 void Application::changeScreen(ScreenState next, video::ITexture* image) {
     state = next;
-    if (image) {
-        backdropNode->setMaterialTexture(0, image);
-    }
-    if (screenGui) {
-        screenGui->showState(next);
-    }
+    backdropNode->setMaterialTexture(0, image);
+    screenGui->showState(next);
 }
 
 void Application::startTimer(u32 durationMs, TimerEvent event) {
-    timerEvent = event;
-    timerDuration = durationMs;
-    timerRunning = true;
-    timerStart = device->getTimer()->getRealTime();
+    timer.start(device->getTimer()->getRealTime(), durationMs, event);
 }
 
-void Application::stopTimer() {
-    timerRunning = false;
-    timerEvent = TimerNone;
-    timerDuration = 0;
-    timerStart = 0;
-}
+void Application::stopTimer() { timer.stop(); }
 
 void Application::updateTimer() {
-    if (timerRunning && timerHasExpired(device->getTimer()->getRealTime(), timerStart, timerDuration)) {
-        onTimer(timerEvent);
+    if (timer.hasExpired(device->getTimer()->getRealTime())) {
+        onTimer(timer.event());
     }
 }
 
 void Application::onTimer(TimerEvent event) {
     switch (event) {
     case TimerBlink:
-        if (screenGui) {
-            screenGui->toggleBlink();
-        }
+        screenGui->toggleBlink();
         startTimer(BlinkHalfPeriodMs, TimerBlink);
         break;
     case TimerSplashEnd:
@@ -128,12 +113,6 @@ void Application::requestExit() {
 }
 
 bool Application::OnEvent(const SEvent& event) {
-    // Log lines go on to the engine's own output. They are turned away before
-    // anything else is read: the screen images are decoded on a worker
-    // thread, whose load errors reach this receiver from that thread.
-    if (event.EventType == EET_LOG_TEXT_EVENT) {
-        return false;
-    }
     switch (state) {
     case ScreenTitle:
         return onTitleEvent(event);
@@ -184,15 +163,13 @@ bool Application::onCharacterSheetEvent(const SEvent& event) {
 
 bool Application::onOptionsEvent(const SEvent& event) {
     if (clickedButtonId(event) == GuiIdDone || isKeyRelease(event, KEY_ESCAPE)) {
-        // The options share the menu's image, so it stays on the plane.
-        changeScreen(ScreenMenu, nullptr);
+        // The options share the menu's image: it stays on the plane.
+        changeScreen(ScreenMenu, menuTexture);
         return true;
     }
     if (isGuiEvent(event, gui::EGET_CHECKBOX_CHANGED) && event.GUIEvent.Caller->getID() == GuiIdMusicOn) {
         const bool ticked = static_cast<gui::IGUICheckBox*>(event.GUIEvent.Caller)->isChecked();
-        if (musicPlayer) {
-            musicPlayer->setVolume(ticked ? 1.0f : 0.0f);
-        }
+        musicPlayer->setVolume(ticked ? 1.0f : 0.0f);
         return true;
     }
     return false;

@@ -1,11 +1,11 @@
-#include "x_screen.h"
+#include "app/x_screen.h"
 
 #include <X11/Xlib.h>
 
 #include <string>
 
-#include "music_player.h"
-#include "retry.h"
+#include "common/log.h"
+#include "app/retry.h"
 
 irr::core::dimension2du queryXScreenSize() {
     Display* display = retryWhileNull([] { return XOpenDisplay(nullptr); });

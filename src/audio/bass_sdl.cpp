@@ -6,10 +6,10 @@
 // on SDL's thread with the device lock held. Everything the callback touches
 // lives in `mixer` and the main thread changes it only under
 // SDL_LockAudioDevice. `device` and `volume` belong to the main thread alone.
-#include "bass.h"
+#include "audio/bass.h"
 
-#include "audio_inspect.h"
-#include "mp3_decoder.h"
+#include "audio/audio_inspect.h"
+#include "audio/mp3_decoder.h"
 
 #include <SDL.h>
 

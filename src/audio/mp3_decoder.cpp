@@ -1,4 +1,4 @@
-#include "mp3_decoder.h"
+#include "audio/mp3_decoder.h"
 
 #include <mpg123.h>
 

@@ -1,5 +1,6 @@
-#include "music_player.h"
+#include "audio/music_player.h"
 
+#include "audio/bass.h"
 #include "common/log.h"
 
 namespace {

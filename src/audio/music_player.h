@@ -1,17 +1,24 @@
 // Background music: one looping MP3 from start-up to exit.
 #pragma once
 
-#include "bass.h"
-
-#include "common/log.h"
+#include <cstdint>
 
 class MusicPlayer {
 public:
-    MusicPlayer();          // initialises the audio layer, logs one line, opens the looping stream
-    ~MusicPlayer();         // BASS_Free(), whatever the constructor achieved
-    void play(bool restart);   // BASS_ChannelPlay(stream, restart ? TRUE : FALSE), result ignored
-    void setVolume(float level); // 0.0 silent .. 1.0 full
-    void stop();            // BASS_ChannelStop(stream), result ignored
+    // Initialises the audio layer, logs one line, opens the looping stream.
+    MusicPlayer();
+    // Frees the audio layer, whatever the constructor achieved.
+    ~MusicPlayer();
+    // The destructor frees the library for everyone: one owner only.
+    MusicPlayer(const MusicPlayer&) = delete;
+    MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+    // Starts the stream, from its first sample if `restart`.
+    void play(bool restart);
+    // 0.0 silent .. 1.0 full, for every stream.
+    void setVolume(float level);
+    void stop();
+
 private:
-    DWORD stream;           // 0 = no stream
+    std::uint32_t stream;  // 0 = no stream
 };

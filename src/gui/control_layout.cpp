@@ -1,4 +1,4 @@
-#include "control_layout.h"
+#include "gui/control_layout.h"
 
 using namespace irr;
 

@@ -1,4 +1,4 @@
-#include "display_class.h"
+#include "gui/display_class.h"
 
 #include <cmath>
 

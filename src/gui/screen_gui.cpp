@@ -1,11 +1,10 @@
 // The GUI controller: picks the font and checkmark for the display, styles
 // the skin so every control looks alike, builds every screen's controls once
 // and afterwards only shows and hides them.
-#include "screen_gui.h"
+#include "gui/screen_gui.h"
 
-#include "control_layout.h"
-#include "display_geometry.h"
-#include "music_player.h"
+#include "common/log.h"
+#include "gui/display_geometry.h"
 
 using namespace irr;
 
@@ -86,6 +85,8 @@ void ScreenGui::showState(ScreenState state) {
         hideCharacterSheet();
         hideOptions();
         showMenu();
+        // The prompt belongs to the title screen, which never comes back.
+        retirePrompt();
         break;
     case ScreenCharacterSheet:
         clearFocus();
@@ -120,16 +121,17 @@ gui::IGUIElement* ScreenGui::getElement(s32 id) const {
 // Every screen change therefore starts with nothing focused.
 void ScreenGui::clearFocus() { guiEnv->setFocus(nullptr); }
 
-// The screen pixel of the point (0, anchorY) on the text plane.
-core::position2di ScreenGui::projectAnchor(f32 anchorY) const {
-    const core::vector3df anchor(0.0f, anchorY, TextPlaneDistance + textDepth);
-    return sceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(anchor, nullptr, false);
+core::vector3df ScreenGui::onTextPlane(f32 x, f32 y) const {
+    return core::vector3df(x, y, TextPlaneDistance + textDepth);
 }
 
-gui::IGUIButton* ScreenGui::addButton(f32 anchorY, s32 id, const wchar_t* caption,
-                                      const core::dimension2du& letterX) {
-    gui::IGUIButton* button =
-        guiEnv->addButton(controlRect(letterX, projectAnchor(anchorY)), nullptr, id, caption, nullptr);
+// The screen pixel a point of the scene lands on, through the active camera.
+core::position2di ScreenGui::project(const core::vector3df& point) const {
+    return sceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(point, nullptr, false);
+}
+
+gui::IGUIButton* ScreenGui::addButton(const core::recti& box, s32 id, const wchar_t* caption) {
+    gui::IGUIButton* button = guiEnv->addButton(box, nullptr, id, caption, nullptr);
     registerElement(id, button);
     return button;
 }
@@ -137,17 +139,6 @@ gui::IGUIButton* ScreenGui::addButton(f32 anchorY, s32 id, const wchar_t* captio
 // The first element registered under an id stays; a later one is ignored.
 void ScreenGui::registerElement(s32 id, gui::IGUIElement* element) { buttonsById.insert(id, element); }
 
-std::array<scene::ITextSceneNode*, 10> ScreenGui::getSheetValueNodes() const {
-    return {brawnValueNode,   agilityValueNode,      brainsValueNode, staminaValueNode, hitPointsValueNode,
-            actionPointsValueNode, defenseValueNode, weaponValueNode, damageValueNode,  unspentPointsValueNode};
-}
-
-std::array<scene::ITextSceneNode*, 10> ScreenGui::getSheetLabelNodes() const {
-    return {brawnLabelNode,   agilityLabelNode,      brainsLabelNode, staminaLabelNode, hitPointsLabelNode,
-            actionPointsLabelNode, defenseLabelNode, weaponLabelNode, damageLabelNode,  unspentPointsLabelNode};
-}
-
-std::array<gui::IGUIButton*, 8> ScreenGui::getPointButtons() const {
-    return {brawnPlusButton,  brawnMinusButton,  agilityPlusButton,  agilityMinusButton,
-            brainsPlusButton, brainsMinusButton, staminaPlusButton, staminaMinusButton};
+scene::ITextSceneNode* ScreenGui::addText(const wchar_t* text, video::SColor colour, f32 x, f32 y) {
+    return sceneManager->addTextSceneNode(font, text, colour, nullptr, onTextPlane(x, y), -1);
 }

@@ -4,8 +4,9 @@
 
 #include <array>
 
-#include "display_class.h"
-#include "screen_state.h"
+#include "gui/display_class.h"
+#include "gui/screen_layout.h"
+#include "gui/screen_state.h"
 
 class Character;
 
@@ -18,6 +19,8 @@ public:
     // and `character` to hold the values the sheet shows.
     ScreenGui(irr::IrrlichtDevice* device, Character* character, irr::f32 textDepth);
     ~ScreenGui();
+    ScreenGui(const ScreenGui&) = delete;
+    ScreenGui& operator=(const ScreenGui&) = delete;
 
     // Shows exactly the controls of `state`; other states change nothing.
     void showState(ScreenState state);
@@ -26,25 +29,23 @@ public:
     // The control registered under `id`, or null for an unknown id.
     irr::gui::IGUIElement* getElement(irr::s32 id) const;
 
-    DisplayClass getDisplayClass() const { return displayClass; }
-    irr::gui::IGUIFont* getFont() const { return font; }
-    irr::scene::ITextSceneNode* getPromptText() const { return promptText; }
-    // The value text node of each sheet row, top to bottom.
-    std::array<irr::scene::ITextSceneNode*, 10> getSheetValueNodes() const;
-    // The label text node of each sheet row, top to bottom.
-    std::array<irr::scene::ITextSceneNode*, 10> getSheetLabelNodes() const;
-    // The sheet's point buttons, "+" before "-", Brawn, Agility, Brains, Stamina.
-    std::array<irr::gui::IGUIButton*, 8> getPointButtons() const;
-    irr::u32 registeredIdCount() const { return buttonsById.size(); }
-
 private:
+    // The elements of one character sheet row; rows without point buttons
+    // have none.
+    struct SheetLine {
+        irr::scene::ITextSceneNode* label = nullptr;
+        irr::scene::ITextSceneNode* value = nullptr;
+        irr::gui::IGUIButton* plus = nullptr;
+        irr::gui::IGUIButton* minus = nullptr;
+    };
+
     void init(irr::IrrlichtDevice* device, Character* character, irr::f32 textDepth);
     void loadFont();
     void setupSkin();
     void createElements();
-    irr::core::position2di projectAnchor(irr::f32 anchorY) const;
-    irr::gui::IGUIButton* addButton(irr::f32 anchorY, irr::s32 id, const wchar_t* caption,
-                                    const irr::core::dimension2du& letterX);
+    irr::core::position2di project(const irr::core::vector3df& point) const;
+    irr::core::vector3df onTextPlane(irr::f32 x, irr::f32 y) const;
+    irr::gui::IGUIButton* addButton(const irr::core::recti& box, irr::s32 id, const wchar_t* caption);
     void registerElement(irr::s32 id, irr::gui::IGUIElement* element);
     void clearFocus();
 
@@ -54,68 +55,50 @@ private:
     void createOptions();
     void showMenu();
     void hideMenu();
+    void retirePrompt();
     void showOptions();
     void hideOptions();
+    void setMenuVisible(bool visible);
+    void setOptionsVisible(bool visible);
 
     // Character sheet.
     void buildCharacterSheet();
     void showCharacterSheet();
     void hideCharacterSheet();
-    irr::scene::ITextSceneNode* addSheetText(const irr::core::stringw& text, irr::video::SColor colour,
-                                             irr::f32 x, irr::f32 y);
-    void addPointButtons(irr::scene::ITextSceneNode* valueNode, const irr::core::dimension2du& letterX,
-                         irr::s32 minusId, irr::gui::IGUIButton*& minusButton,
-                         irr::gui::IGUIButton*& plusButton);
+    void setSheetVisible(bool visible);
+    irr::scene::ITextSceneNode* addText(const wchar_t* text, irr::video::SColor colour, irr::f32 x, irr::f32 y);
+    void addPointButtons(SheetLine& line, irr::s32 minusId, const irr::core::dimension2du& letterX);
 
-    irr::gui::IGUIButton* agilityMinusButton = nullptr;
-    irr::gui::IGUIButton* agilityPlusButton = nullptr;
-    irr::gui::IGUIButton* brainsMinusButton = nullptr;
-    irr::gui::IGUIButton* brainsPlusButton = nullptr;
-    irr::gui::IGUIButton* brawnMinusButton = nullptr;
-    irr::gui::IGUIButton* brawnPlusButton = nullptr;
-    irr::gui::IGUIButton* staminaMinusButton = nullptr;
-    irr::gui::IGUIButton* staminaPlusButton = nullptr;
-    irr::gui::IGUIButton* exitButton = nullptr;
-    irr::gui::IGUIButton* optionsButton = nullptr;
-    irr::gui::IGUIButton* doneButton = nullptr;
-    irr::gui::IGUIButton* resumeButton = nullptr;
-    irr::gui::IGUIButton* startButton = nullptr;
-    irr::gui::IGUICheckBox* musicCheckBox = nullptr;
-    irr::scene::ISceneNode* blinkNode = nullptr;
-    irr::gui::IGUIFont* font = nullptr;
-    irr::gui::IGUIEnvironment* guiEnv = nullptr;
-    Character* character = nullptr;
-    irr::scene::ISceneManager* sceneManager = nullptr;
-    irr::s32 screenHeight = 0;
-    irr::s32 screenWidth = 0;
-    DisplayClass displayClass = DisplaySmall;
-    irr::gui::IGUISkin* skin = nullptr;
-    irr::core::stringw actionPointsText;
-    irr::core::stringw damageText;
-    irr::core::stringw hitPointsText;
-    irr::scene::ITextSceneNode* actionPointsValueNode = nullptr;
-    irr::scene::ITextSceneNode* actionPointsLabelNode = nullptr;
-    irr::scene::ITextSceneNode* agilityValueNode = nullptr;
-    irr::scene::ITextSceneNode* agilityLabelNode = nullptr;
-    irr::scene::ITextSceneNode* brainsValueNode = nullptr;
-    irr::scene::ITextSceneNode* brainsLabelNode = nullptr;
-    irr::scene::ITextSceneNode* brawnValueNode = nullptr;
-    irr::scene::ITextSceneNode* brawnLabelNode = nullptr;
-    irr::scene::ITextSceneNode* promptText = nullptr;
-    irr::scene::ITextSceneNode* staminaValueNode = nullptr;
-    irr::scene::ITextSceneNode* staminaLabelNode = nullptr;
-    irr::scene::ITextSceneNode* hitPointsValueNode = nullptr;
-    irr::scene::ITextSceneNode* hitPointsLabelNode = nullptr;
-    irr::scene::ITextSceneNode* defenseValueNode = nullptr;
-    irr::scene::ITextSceneNode* defenseLabelNode = nullptr;
-    irr::scene::ITextSceneNode* weaponValueNode = nullptr;
-    irr::scene::ITextSceneNode* weaponLabelNode = nullptr;
-    irr::scene::ITextSceneNode* damageValueNode = nullptr;
-    irr::scene::ITextSceneNode* damageLabelNode = nullptr;
-    irr::scene::ITextSceneNode* unspentPointsValueNode = nullptr;
-    irr::scene::ITextSceneNode* unspentPointsLabelNode = nullptr;
-    bool promptDismissed = false;
+    // The engine and the record the controls are built from.
     irr::video::IVideoDriver* videoDriver = nullptr;
-    irr::core::map<irr::s32, irr::gui::IGUIElement*> buttonsById;
+    irr::gui::IGUIEnvironment* guiEnv = nullptr;
+    irr::scene::ISceneManager* sceneManager = nullptr;
+    Character* character = nullptr;
+
+    // The display, and the font and skin chosen for it.
+    irr::s32 screenWidth = 0;
+    irr::s32 screenHeight = 0;
+    DisplayClass displayClass = DisplaySmall;
+    irr::gui::IGUIFont* font = nullptr;
+    irr::gui::IGUISkin* skin = nullptr;
     irr::f32 textDepth = 0.0f;
+
+    // Title prompt: blinkNode is the prompt until the menu retires it.
+    irr::scene::ITextSceneNode* promptText = nullptr;
+    irr::scene::ISceneNode* blinkNode = nullptr;
+    bool promptDismissed = false;
+
+    // Main menu and options panel.
+    irr::gui::IGUIButton* startButton = nullptr;
+    irr::gui::IGUIButton* resumeButton = nullptr;
+    irr::gui::IGUIButton* optionsButton = nullptr;
+    irr::gui::IGUIButton* exitButton = nullptr;
+    irr::gui::IGUIButton* doneButton = nullptr;
+    irr::gui::IGUICheckBox* musicCheckBox = nullptr;
+
+    // Character sheet, one line per row, top to bottom.
+    std::array<SheetLine, SheetRowCount> sheet;
+
+    // Every control by its GUI id.
+    irr::core::map<irr::s32, irr::gui::IGUIElement*> buttonsById;
 };

@@ -1,10 +1,9 @@
 // The screen flow on the null device: what each screen does with each input.
 #include <gtest/gtest.h>
 
-#include "audio_inspect.h"
-#include "gui_ids.h"
+#include "audio/audio_inspect.h"
+#include "gui/gui_ids.h"
 #include "null_game.h"
-#include "screen_gui.h"
 
 using namespace irr;
 
@@ -14,14 +13,14 @@ class ScreenFlow : public testing::Test {
 protected:
     NullGame game{1920, 1200};
 
-    bool visible(s32 id) const { return game.gui().getElement(id)->isVisible(); }
+    bool visible(s32 id) const { return game.element(id)->isVisible(); }
     gui::IGUICheckBox* musicBox() const {
-        return static_cast<gui::IGUICheckBox*>(game.gui().getElement(GuiIdMusicOn));
+        return static_cast<gui::IGUICheckBox*>(game.element(GuiIdMusicOn));
     }
     void toMenu() {
         ASSERT_TRUE(game.waitForTitle());
         ASSERT_TRUE(game.mouse(EMIE_LMOUSE_LEFT_UP));
-        ASSERT_EQ(game.app.currentState(), ScreenMenu);
+        ASSERT_EQ(game.screen(), ScreenMenu);
     }
 };
 
@@ -30,7 +29,7 @@ TEST_F(ScreenFlow, SplashIgnoresInputThenGivesWayToTheTitle) {
     EXPECT_FALSE(game.mouse(EMIE_LMOUSE_LEFT_UP));
     EXPECT_FALSE(game.key(KEY_SPACE, false));
     EXPECT_FALSE(game.key(KEY_ESCAPE, false));
-    EXPECT_EQ(game.app.currentState(), ScreenSplash);
+    EXPECT_EQ(game.screen(), ScreenSplash);
 
     ASSERT_TRUE(game.waitForTitle());
     EXPECT_EQ(game.backdrop(), game.texture("images/title_screen.png"));
@@ -44,47 +43,47 @@ TEST_F(ScreenFlow, TitleWaitsForALeftReleaseOrASpaceRelease) {
     EXPECT_FALSE(game.key(KEY_SPACE, true));
     EXPECT_FALSE(game.key(KEY_ESCAPE, false));
     EXPECT_FALSE(game.key(KEY_RETURN, false));
-    EXPECT_EQ(game.app.currentState(), ScreenTitle);
+    EXPECT_EQ(game.screen(), ScreenTitle);
     EXPECT_FALSE(visible(GuiIdStart));
 
     EXPECT_TRUE(game.key(KEY_SPACE, false));
-    EXPECT_EQ(game.app.currentState(), ScreenMenu);
+    EXPECT_EQ(game.screen(), ScreenMenu);
     EXPECT_EQ(game.backdrop(), game.texture("images/menu_screen.png"));
     EXPECT_TRUE(visible(GuiIdStart));
-    EXPECT_FALSE(game.gui().getPromptText()->isVisible());
+    EXPECT_FALSE(textNodesAt(game.device->getSceneManager(), 0.0f).front()->isVisible());
 }
 
 TEST_F(ScreenFlow, MenuLeadsToTheSheetAndTheOptionsAndBack) {
     toMenu();
-    gui::IGUIElement* const resume = game.gui().getElement(GuiIdResume);
+    gui::IGUIElement* const resume = game.element(GuiIdResume);
     EXPECT_TRUE(resume->isVisible());
     EXPECT_FALSE(resume->isEnabled());
     game.click(GuiIdResume);
     EXPECT_FALSE(game.key(KEY_ESCAPE, false));
-    EXPECT_EQ(game.app.currentState(), ScreenMenu);
+    EXPECT_EQ(game.screen(), ScreenMenu);
 
     game.click(GuiIdStart);
-    EXPECT_EQ(game.app.currentState(), ScreenCharacterSheet);
+    EXPECT_EQ(game.screen(), ScreenCharacterSheet);
     EXPECT_EQ(game.backdrop(), game.texture("images/game_screen.png"));
     for (s32 id : {GuiIdBrawnPlus, GuiIdBrawnMinus, GuiIdStaminaMinus}) {
         game.click(id);
-        EXPECT_EQ(game.app.currentState(), ScreenCharacterSheet) << id;
+        EXPECT_EQ(game.screen(), ScreenCharacterSheet) << id;
     }
     EXPECT_TRUE(game.key(KEY_ESCAPE, false));
-    EXPECT_EQ(game.app.currentState(), ScreenMenu);
+    EXPECT_EQ(game.screen(), ScreenMenu);
     EXPECT_EQ(game.backdrop(), game.texture("images/menu_screen.png"));
 
     game.click(GuiIdOptions);
-    EXPECT_EQ(game.app.currentState(), ScreenOptions);
+    EXPECT_EQ(game.screen(), ScreenOptions);
     EXPECT_TRUE(musicBox()->isVisible());
     EXPECT_TRUE(musicBox()->isChecked());
     game.click(GuiIdDone);
-    EXPECT_EQ(game.app.currentState(), ScreenMenu);
+    EXPECT_EQ(game.screen(), ScreenMenu);
     EXPECT_EQ(game.backdrop(), game.texture("images/menu_screen.png"));
 
     game.click(GuiIdOptions);
     EXPECT_TRUE(game.key(KEY_ESCAPE, false));
-    EXPECT_EQ(game.app.currentState(), ScreenMenu);
+    EXPECT_EQ(game.screen(), ScreenMenu);
     EXPECT_FALSE(musicBox()->isVisible());
 }
 
@@ -107,14 +106,14 @@ TEST_F(ScreenFlow, KeysOnAScreenDoNotWorkTheLastClickedButton) {
     for (s32 id : {GuiIdStart, GuiIdOptions}) {
         SCOPED_TRACE(id);
         game.click(id);
-        ASSERT_NE(game.app.currentState(), ScreenMenu);
+        ASSERT_NE(game.screen(), ScreenMenu);
         game.key(KEY_ESCAPE, true);
         game.key(KEY_ESCAPE, false);
-        ASSERT_EQ(game.app.currentState(), ScreenMenu);
+        ASSERT_EQ(game.screen(), ScreenMenu);
         for (EKEY_CODE code : {KEY_SPACE, KEY_RETURN}) {
             game.key(code, true);
             game.key(code, false);
-            EXPECT_EQ(game.app.currentState(), ScreenMenu);
+            EXPECT_EQ(game.screen(), ScreenMenu);
         }
     }
 }
@@ -122,7 +121,7 @@ TEST_F(ScreenFlow, KeysOnAScreenDoNotWorkTheLastClickedButton) {
 TEST_F(ScreenFlow, ExitStopsTheDevice) {
     toMenu();
     game.click(GuiIdExit);
-    EXPECT_FALSE(game.device()->run());
+    EXPECT_FALSE(game.device->run());
 }
 
 // Without the plane mesh the backdrop is built in code: the same 1920 x 1200
@@ -131,7 +130,7 @@ TEST(Backdrop, PlaneIsBuiltWhenTheMeshIsMissing) {
     for (const char* missing : {"meshes", ""}) {
         SCOPED_TRACE(*missing ? "mesh missing" : "loose files only");
         NullGame game(1920, 1200, missing);
-        scene::IMesh* mesh = game.app.getBackdropNode()->getMesh();
+        scene::IMesh* mesh = game.backdropNode()->getMesh();
         ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
         const core::aabbox3df box = mesh->getBoundingBox();
         EXPECT_FLOAT_EQ(box.getExtent().X, 1920.0f);
@@ -142,6 +141,22 @@ TEST(Backdrop, PlaneIsBuiltWhenTheMeshIsMissing) {
         EXPECT_EQ(game.backdrop(), game.texture("images/developer_screen.png"));
         EXPECT_NE(game.backdrop(), nullptr);
     }
+}
+
+// A screen whose image is missing shows the plane untextured, not the image
+// of the screen before it.
+TEST(ScreenImages, AMissingImageLeavesThePlaneUntextured) {
+    NullGame game(1920, 1200, "images/menu_screen.png");
+    ASSERT_TRUE(game.waitForTitle());
+    ASSERT_NE(game.backdrop(), nullptr);
+    ASSERT_TRUE(game.key(KEY_SPACE, false));
+    EXPECT_EQ(game.backdrop(), nullptr);
+    game.click(GuiIdStart);
+    ASSERT_EQ(game.screen(), ScreenCharacterSheet);
+    ASSERT_NE(game.backdrop(), nullptr);
+    ASSERT_TRUE(game.key(KEY_ESCAPE, false));
+    EXPECT_EQ(game.screen(), ScreenMenu);
+    EXPECT_EQ(game.backdrop(), nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The audio layer on its own: resampling, stop/resume, rejected files and
 // the calls' answers when something is wrong.
-#include "audio_inspect.h"
+#include "audio/audio_inspect.h"
 #include "audio_test_support.h"
-#include "bass.h"
+#include "audio/bass.h"
 
 #include <gtest/gtest.h>
 

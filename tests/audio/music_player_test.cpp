@@ -1,8 +1,8 @@
 // The MusicPlayer as the game uses it: from a working directory holding
 // sound/music.mp3, with its output recorded by SDL's disk driver.
-#include "audio_inspect.h"
+#include "audio/audio_inspect.h"
 #include "audio_test_support.h"
-#include "music_player.h"
+#include "audio/music_player.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST_F(MusicPlayerTest, PlaysFromTheFirstSampleAndLoopsWithoutAGap) {
 }
 
 TEST_F(MusicPlayerTest, VolumeZeroFadesToSilenceWhileTheMusicMovesOn) {
-    DWORD atZero = 1, atFull = 0;
+    uint32_t atZero = 1, atFull = 0;
     Session s = runPlayer(withMusic(music), [&](MusicPlayer& p) {
         p.play(true);
         sleepMs(400);
@@ -144,7 +144,7 @@ TEST_F(MusicPlayerTest, SetVolumeMapsLevelsOntoTheStreamVolume) {
     player.play(true);
     struct Case {
         float level;
-        DWORD volume;
+        uint32_t volume;
     };
     for (Case c : {Case{1.0f, 10000}, Case{0.0f, 0}, Case{0.5f, 5000}, Case{0.25f, 2500}, Case{1.5f, 10000}}) {
         player.setVolume(c.level);

@@ -1,5 +1,5 @@
-#include "control_layout.h"
-#include "display_class.h"
+#include "gui/control_layout.h"
+#include "gui/display_class.h"
 
 #include <gtest/gtest.h>
 

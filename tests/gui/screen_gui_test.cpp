@@ -1,19 +1,24 @@
-// The GUI controller on the null device: fonts by display class, the skin,
-// the registry, the layout of every control and what each screen shows.
-#include "screen_gui.h"
+// The GUI controller on its own, on the null device: fonts by display class,
+// the skin, the registry, the layout of every control and what each screen
+// shows. It is built the way the game builds it, after a camera and a first
+// frame, and observed through the engine.
+#include "gui/screen_gui.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <memory>
 #include <vector>
 
-#include "control_layout.h"
-#include "display_class.h"
-#include "display_geometry.h"
-#include "gui_ids.h"
+#include "character/character.h"
+#include "game_dir.h"
+#include "gui/control_layout.h"
+#include "gui/display_class.h"
+#include "gui/display_geometry.h"
+#include "gui/gui_ids.h"
+#include "gui/screen_layout.h"
+#include "gui/sheet_rows.h"
 #include "null_game.h"
-#include "sheet_texts.h"
 
 using namespace irr;
 
@@ -23,6 +28,37 @@ const s32 MenuIds[] = {GuiIdStart, GuiIdResume, GuiIdOptions, GuiIdExit};
 const s32 OptionsIds[] = {GuiIdMusicOn, GuiIdDone};
 const s32 PointIds[] = {GuiIdAgilityMinus, GuiIdAgilityPlus, GuiIdBrainsMinus, GuiIdBrainsPlus,
                         GuiIdBrawnMinus,   GuiIdBrawnPlus,   GuiIdStaminaMinus, GuiIdStaminaPlus};
+
+// A ScreenGui on a null device of width x height with the game's assets
+// (or loose assets without `missing`), a camera placed as the game places
+// it, and a starting character.
+struct GuiOnNullDevice {
+    GuiOnNullDevice(s32 width, s32 height, const std::string& missing = "")
+        : dir("", missing), device(createDevice(video::EDT_NULL, core::dimension2du(width, height))) {
+        device->getFileSystem()->addFileArchive("resources.zip", true, true);
+        scene::ISceneManager* scene = device->getSceneManager();
+        scene::ICameraSceneNode* camera = scene->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
+                                                                    core::vector3df(0, 0, 1));
+        camera->setFarValue(1100.0f);
+        // The camera's matrices are only updated while drawing.
+        scene->drawAll();
+        gui = std::make_unique<ScreenGui>(device, &character, textDepthForWindow(width, height));
+    }
+    ~GuiOnNullDevice() {
+        gui.reset();
+        device->drop();
+    }
+
+    gui::IGUIEnvironment* env() const { return device->getGUIEnvironment(); }
+    gui::IGUIFont* font() const { return env()->getSkin()->getFont(); }
+    std::vector<scene::ISceneNode*> texts(f32 x) const { return textNodesAt(device->getSceneManager(), x); }
+    scene::ISceneNode* prompt() const { return texts(0.0f).front(); }
+
+    GameWorkingDir dir;
+    IrrlichtDevice* device;
+    Character character;
+    std::unique_ptr<ScreenGui> gui;
+};
 
 // Which groups of controls are visible.
 struct Shown {
@@ -46,18 +82,22 @@ bool allOrNothing(const Range& range, IsVisible isVisible, bool& consistent) {
     return first;
 }
 
-Shown shownGroups(const ScreenGui& gui) {
+Shown shownGroups(const GuiOnNullDevice& g) {
     bool consistent = true;
-    const auto element = [&](s32 id) { return gui.getElement(id)->isVisible(); };
-    const auto node = [](scene::ITextSceneNode* n) { return n->isVisible(); };
+    const auto element = [&](s32 id) { return g.gui->getElement(id)->isVisible(); };
+    const auto node = [](scene::ISceneNode* n) { return n->isVisible(); };
     Shown shown{};
-    shown.prompt = gui.getPromptText()->isVisible();
+    shown.prompt = g.prompt()->isVisible();
     shown.menu = allOrNothing(MenuIds, element, consistent);
     shown.options = allOrNothing(OptionsIds, element, consistent);
     const bool buttons = allOrNothing(PointIds, element, consistent);
-    const bool values = allOrNothing(gui.getSheetValueNodes(), node, consistent);
-    const bool labels = allOrNothing(gui.getSheetLabelNodes(), node, consistent);
-    EXPECT_TRUE(consistent && buttons == values && values == labels) << "a group is partly visible";
+    const auto values = g.texts(SheetValueX);
+    const auto labels = g.texts(SheetLabelX);
+    EXPECT_EQ(values.size(), 10u);
+    EXPECT_EQ(labels.size(), 10u);
+    const bool valuesShown = allOrNothing(values, node, consistent);
+    const bool labelsShown = allOrNothing(labels, node, consistent);
+    EXPECT_TRUE(consistent && buttons == valuesShown && valuesShown == labelsShown) << "a group is partly visible";
     shown.sheet = buttons;
     return shown;
 }
@@ -75,20 +115,17 @@ TEST(ScreenGuiDisplay, ClassPicksFontCheckmarkAndCheckboxWidth) {
                        {1366, 768, DisplayMedium},   {1680, 1050, DisplayLarge}, {1920, 1080, DisplayLarge}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        NullGame game(c.width, c.height);
-        ScreenGui& gui = game.gui();
-        gui::IGUIEnvironment* env = game.device()->getGUIEnvironment();
-        EXPECT_EQ(gui.getDisplayClass(), c.expected);
-        EXPECT_EQ(gui.getFont(), env->getFont(FontPaths[c.expected]));
-        EXPECT_NE(gui.getFont(), env->getBuiltInFont());
+        GuiOnNullDevice g(c.width, c.height);
+        gui::IGUIEnvironment* env = g.env();
+        EXPECT_EQ(g.font(), env->getFont(FontPaths[c.expected]));
+        EXPECT_NE(g.font(), env->getBuiltInFont());
         gui::IGUISkin* skin = env->getSkin();
-        EXPECT_EQ(skin->getFont(), gui.getFont());
         EXPECT_EQ(skin->getSize(gui::EGDS_CHECK_BOX_WIDTH), c.width / 32);
         const u32 tick = skin->getIcon(gui::EGDI_CHECK_BOX_CHECKED);
         gui::IGUISpriteBank* bank = skin->getSpriteBank();
         ASSERT_LT(tick, bank->getSprites().size());
         const u32 textureNumber = bank->getSprites()[tick].Frames[0].textureNumber;
-        EXPECT_EQ(bank->getTexture(textureNumber), game.texture(CheckmarkPaths[c.expected]));
+        EXPECT_EQ(bank->getTexture(textureNumber), g.device->getVideoDriver()->getTexture(CheckmarkPaths[c.expected]));
         EXPECT_EQ(skin->getColor(gui::EGDC_GRAY_TEXT), video::SColor(0xff7f7f7f));
         EXPECT_EQ(skin->getColor(gui::EGDC_3D_SHADOW), video::SColor(0xff272729));
     }
@@ -98,27 +135,31 @@ TEST(ScreenGuiDisplay, ClassPicksFontCheckmarkAndCheckboxWidth) {
 // a missing checkmark leaves the skin's own tick.
 TEST(ScreenGuiDisplay, MissingFontAndCheckmarkFallBack) {
     const u32 defaultTick = [] {
-        NullGame game(1024, 768, "icons");
-        return game.device()->getGUIEnvironment()->getSkin()->getIcon(gui::EGDI_CHECK_BOX_CHECKED);
+        GuiOnNullDevice g(1024, 768, "icons");
+        return g.env()->getSkin()->getIcon(gui::EGDI_CHECK_BOX_CHECKED);
     }();
-    NullGame withTicks(1024, 768);
-    EXPECT_NE(withTicks.device()->getGUIEnvironment()->getSkin()->getIcon(gui::EGDI_CHECK_BOX_CHECKED), defaultTick);
+    GuiOnNullDevice withTicks(1024, 768);
+    EXPECT_NE(withTicks.env()->getSkin()->getIcon(gui::EGDI_CHECK_BOX_CHECKED), defaultTick);
 
-    NullGame game(1024, 768, "fonts");
-    ScreenGui& gui = game.gui();
-    gui::IGUIFont* builtIn = game.device()->getGUIEnvironment()->getBuiltInFont();
-    EXPECT_EQ(gui.getFont(), builtIn);
+    GuiOnNullDevice g(1024, 768, "fonts");
+    gui::IGUIFont* builtIn = g.env()->getBuiltInFont();
+    EXPECT_EQ(g.font(), builtIn);
     const core::dimension2du letterX = builtIn->getDimension(L"X");
-    EXPECT_EQ(gui.getElement(GuiIdStart)->getAbsolutePosition().getSize(),
+    EXPECT_EQ(g.gui->getElement(GuiIdStart)->getAbsolutePosition().getSize(),
               controlRect(letterX, core::position2di(0, 0)).getSize());
-    gui.showState(ScreenCharacterSheet);
-    EXPECT_EQ(shownGroups(gui), SheetOnly);
+    g.gui->showState(ScreenCharacterSheet);
+    EXPECT_EQ(shownGroups(g), SheetOnly);
 }
 
 TEST(ScreenGuiRegistry, HoldsEveryControlUnderItsIdAndShowsNothingYet) {
-    NullGame game(1280, 720);
-    ScreenGui& gui = game.gui();
-    EXPECT_EQ(gui.registeredIdCount(), 14u);
+    GuiOnNullDevice g(1280, 720);
+    const ScreenGui& gui = *g.gui;
+    // Exactly the fourteen ids of the game's controls resolve.
+    std::vector<s32> registered;
+    for (s32 id = -10; id <= 1000; ++id) {
+        if (gui.getElement(id)) registered.push_back(id);
+    }
+    EXPECT_EQ(registered, (std::vector<s32>{10, 11, 20, 21, 30, 31, 40, 41, 100, 110, 120, 121, 122, 999}));
     for (s32 id : {GuiIdStart, GuiIdResume, GuiIdOptions, GuiIdExit, GuiIdDone, GuiIdMusicOn}) {
         ASSERT_NE(gui.getElement(id), nullptr) << id;
         EXPECT_EQ(gui.getElement(id)->getID(), id);
@@ -130,7 +171,7 @@ TEST(ScreenGuiRegistry, HoldsEveryControlUnderItsIdAndShowsNothingYet) {
     }
     EXPECT_EQ(gui.getElement(GuiIdMusicOn)->getType(), gui::EGUIET_CHECK_BOX);
     EXPECT_EQ(gui.getElement(12345), nullptr);
-    EXPECT_EQ(shownGroups(gui), Nothing);
+    EXPECT_EQ(shownGroups(g), Nothing);
 }
 
 class ScreenGuiLayout : public testing::TestWithParam<core::dimension2di> {};
@@ -139,9 +180,9 @@ class ScreenGuiLayout : public testing::TestWithParam<core::dimension2di> {};
 TEST_P(ScreenGuiLayout, ControlsCentreOnTheirProjectedAnchors) {
     const s32 width = GetParam().Width;
     const s32 height = GetParam().Height;
-    NullGame game(width, height);
-    ScreenGui& gui = game.gui();
-    const core::dimension2du letterX = gui.getFont()->getDimension(L"X");
+    GuiOnNullDevice g(width, height);
+    const ScreenGui& gui = *g.gui;
+    const core::dimension2du letterX = g.font()->getDimension(L"X");
     const f32 textZ = TextPlaneDistance + textDepthForWindow(width, height);
     const auto expectNear = [](const core::recti& actual, const core::recti& expected) {
         EXPECT_EQ(actual.getSize(), expected.getSize());
@@ -168,7 +209,7 @@ TEST_P(ScreenGuiLayout, ControlsCentreOnTheirProjectedAnchors) {
     EXPECT_EQ(box.getHeight(), rule.getHeight());
     EXPECT_LE(std::abs(box.getCenter().X - rule.getCenter().X), 1);
     EXPECT_GE(box.getWidth(), rule.getWidth());
-    EXPECT_GE(box.getWidth(), width / 32 + static_cast<s32>(gui.getFont()->getDimension(L"Music On").Width));
+    EXPECT_GE(box.getWidth(), width / 32 + static_cast<s32>(g.font()->getDimension(L"Music On").Width));
 
     const struct {
         s32 minusId;
@@ -187,11 +228,11 @@ INSTANTIATE_TEST_SUITE_P(TwoDisplayClasses, ScreenGuiLayout,
                                          core::dimension2di(1366, 768)));
 
 TEST(ScreenGuiStates, EachStateShowsExactlyItsControls) {
-    NullGame game(1920, 1200);
-    ScreenGui& gui = game.gui();
+    GuiOnNullDevice g(1920, 1200);
+    ScreenGui& gui = *g.gui;
     for (ScreenState ignored : {ScreenSplash, ScreenTitle, ScreenPlaying, static_cast<ScreenState>(6)}) {
         gui.showState(ignored);
-        EXPECT_EQ(shownGroups(gui), Nothing) << ignored;
+        EXPECT_EQ(shownGroups(g), Nothing) << ignored;
     }
     const struct {
         ScreenState state;
@@ -201,16 +242,17 @@ TEST(ScreenGuiStates, EachStateShowsExactlyItsControls) {
                  {ScreenTitle, MenuOnly}};
     for (const auto& step : steps) {
         gui.showState(step.state);
-        EXPECT_EQ(shownGroups(gui), step.shown) << "after state " << step.state;
+        EXPECT_EQ(shownGroups(g), step.shown) << "after state " << step.state;
     }
     EXPECT_TRUE(gui.getElement(GuiIdMusicOn) != nullptr &&
                 static_cast<gui::IGUICheckBox*>(gui.getElement(GuiIdMusicOn))->isChecked());
 }
 
 TEST(ScreenGuiStates, PromptBlinksUntilTheMenuRetiresIt) {
-    NullGame game(1024, 768);
-    ScreenGui& gui = game.gui();
-    scene::ITextSceneNode* prompt = gui.getPromptText();
+    GuiOnNullDevice g(1024, 768);
+    ScreenGui& gui = *g.gui;
+    scene::ISceneNode* prompt = g.prompt();
+    EXPECT_EQ(prompt->getPosition().Y, PromptY);
     EXPECT_FALSE(prompt->isVisible());
     for (bool expected : {true, false, true}) {
         gui.toggleBlink();
@@ -223,18 +265,28 @@ TEST(ScreenGuiStates, PromptBlinksUntilTheMenuRetiresIt) {
     EXPECT_FALSE(prompt->isVisible());
 }
 
-TEST(SheetTexts, ShowTheRecordAsNumbersAndNames) {
-    const auto start = sheetValueTexts(Character());
-    const std::vector<core::stringw> expected = {L"10",    L"10",    L"10", L"10",    L"10 / 10",
-                                                 L"5 / 5", L"5",     L"Hands", L"1 - 3", L"10"};
-    for (std::size_t row = 0; row < SheetRowCount; ++row) {
-        EXPECT_EQ(start[row], expected[row]) << "row " << row;
+TEST(SheetRows, ShowTheRecordAsNumbersAndNamesTopToBottom) {
+    const SheetRows start = sheetRows(Character());
+    const std::vector<core::stringw> captions = {L"Brawn:",       L"Agility:",       L"Brains:", L"Stamina:",
+                                                 L"Hit Points:",  L"Action Points:", L"Defense:", L"Weapon:",
+                                                 L"Damage:",      L"Unspent Points:"};
+    const std::vector<core::stringw> values = {L"10",    L"10", L"10",    L"10",    L"10 / 10",
+                                               L"5 / 5", L"5",  L"Hands", L"1 - 3", L"10"};
+    const std::vector<s32> minusIds = {GuiIdBrawnMinus, GuiIdAgilityMinus, GuiIdBrainsMinus, GuiIdStaminaMinus,
+                                       GuiIdNone,       GuiIdNone,         GuiIdNone,        GuiIdNone,
+                                       GuiIdNone,       GuiIdNone};
+    for (std::size_t row = 0; row < start.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(core::stringw(start[row].caption), captions[row]);
+        EXPECT_EQ(start[row].value, values[row]);
+        EXPECT_EQ(start[row].y, 520.0f - 80.0f * row);
+        EXPECT_EQ(start[row].minusButtonId, minusIds[row]);
     }
 
-    const auto hurt = sheetValueTexts(Character(10, 10, 10, 10, 0, 9, 12));
-    EXPECT_EQ(hurt[4], core::stringw(L"-2 / 10"));
-    EXPECT_EQ(hurt[7], core::stringw(L"Unknown"));
-    EXPECT_EQ(hurt[9], core::stringw(L"0"));
+    const SheetRows hurt = sheetRows(Character(10, 10, 10, 10, 0, 9, 12));
+    EXPECT_EQ(hurt[4].value, core::stringw(L"-2 / 10"));
+    EXPECT_EQ(hurt[7].value, core::stringw(L"Unknown"));
+    EXPECT_EQ(hurt[9].value, core::stringw(L"0"));
 }
 
 }  // namespace

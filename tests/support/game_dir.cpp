@@ -13,10 +13,24 @@ GameWorkingDir::GameWorkingDir(const std::string& settings) {
     linkSoundAndSettings(settings);
 }
 
-GameWorkingDir::GameWorkingDir(const std::string& settings, const std::string& missingFolder) {
+GameWorkingDir::GameWorkingDir(const std::string& settings, const std::string& missing) {
+    const fs::path missingPath(missing);
     for (const char* folder : {"meshes", "images", "fonts", "icons"}) {
-        if (missingFolder != folder) {
-            fs::create_directory_symlink(fs::path(assetsDir()) / folder, fs::path(dir.path()) / folder);
+        const fs::path source = fs::path(assetsDir()) / folder;
+        const fs::path target = fs::path(dir.path()) / folder;
+        if (missingPath == folder) {
+            continue;
+        }
+        if (missingPath.parent_path() != folder) {
+            fs::create_directory_symlink(source, target);
+            continue;
+        }
+        // One file of this folder is missing: link the others one by one.
+        fs::create_directory(target);
+        for (const fs::directory_entry& file : fs::directory_iterator(source)) {
+            if (file.path().filename() != missingPath.filename()) {
+                fs::create_symlink(file.path(), target / file.path().filename());
+            }
         }
     }
     linkSoundAndSettings(settings);

@@ -9,8 +9,9 @@
 class GameWorkingDir {
 public:
     explicit GameWorkingDir(const std::string& settings = "");
-    // Loose asset folders instead of resources.zip, all but `missingFolder`.
-    GameWorkingDir(const std::string& settings, const std::string& missingFolder);
+    // Loose asset folders instead of resources.zip, without `missing`: a
+    // folder ("fonts"), a file ("images/menu_screen.png"), or "" for none.
+    GameWorkingDir(const std::string& settings, const std::string& missing);
     const std::string& path() const { return dir.path(); }
 
 private:

@@ -1,35 +1,61 @@
 #include "null_game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 
-#include "screen_gui.h"
+#include "gui/gui_ids.h"
 
 using namespace irr;
 
 namespace {
 
 std::string windowSettings(s32 width, s32 height) {
-    // The null device has no X screen to check sizes against.
-    unsetenv("DISPLAY");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     return "display_type windowed\nscreen_width " + std::to_string(width) + "\nscreen_height " +
            std::to_string(height) + "\n";
 }
 
+// The screen size is unknown (0 x 0), as on a display the game cannot ask:
+// the settings' size is taken as it is.
+Launch nullLaunch(IrrlichtDevice*& opened) {
+    return {"data/settings.dat", core::dimension2du(0, 0), [&opened](const DeviceRequest& request) {
+                opened = createDevice(video::EDT_NULL, request.windowSize, 32, request.fullscreen, false, false,
+                                      nullptr);
+                return opened;
+            }};
+}
+
+bool visible(const gui::IGUIElement* element) { return element && element->isVisible(); }
+
 }  // namespace
 
-NullGame::NullGame(s32 width, s32 height) : dir(windowSettings(width, height)), app(video::EDT_NULL) {}
+NullGame::NullGame(s32 width, s32 height) : dir(windowSettings(width, height)), app(nullLaunch(device)) {}
 
-NullGame::NullGame(s32 width, s32 height, const std::string& missingFolder)
-    : dir(windowSettings(width, height), missingFolder), app(video::EDT_NULL) {}
+NullGame::NullGame(s32 width, s32 height, const std::string& missing)
+    : dir(windowSettings(width, height), missing), app(nullLaunch(device)) {}
 
-video::ITexture* NullGame::backdrop() const { return app.getBackdropNode()->getMaterial(0).getTexture(0); }
+gui::IGUIElement* NullGame::element(s32 id) const {
+    return device->getGUIEnvironment()->getRootGUIElement()->getElementFromId(id, true);
+}
 
-video::ITexture* NullGame::texture(const char* path) const { return device()->getVideoDriver()->getTexture(path); }
+ScreenState NullGame::screen() const {
+    if (visible(element(GuiIdStart))) return ScreenMenu;
+    if (visible(element(GuiIdMusicOn))) return ScreenOptions;
+    if (visible(element(GuiIdBrawnPlus))) return ScreenCharacterSheet;
+    return backdrop() == texture("images/title_screen.png") ? ScreenTitle : ScreenSplash;
+}
 
-bool NullGame::post(const SEvent& event) const { return device()->postEventFromUser(event); }
+scene::IMeshSceneNode* NullGame::backdropNode() const {
+    return static_cast<scene::IMeshSceneNode*>(device->getSceneManager()->getSceneNodeFromType(scene::ESNT_MESH));
+}
+
+video::ITexture* NullGame::backdrop() const { return backdropNode()->getMaterial(0).getTexture(0); }
+
+video::ITexture* NullGame::texture(const char* path) const { return device->getVideoDriver()->getTexture(path); }
+
+bool NullGame::post(const SEvent& event) const { return device->postEventFromUser(event); }
 
 bool NullGame::mouse(EMOUSE_INPUT_EVENT type, s32 x, s32 y) const {
     SEvent event{};
@@ -50,7 +76,7 @@ bool NullGame::key(EKEY_CODE code, bool pressedDown) const {
 }
 
 void NullGame::click(s32 id) const {
-    const core::position2di centre = gui().getElement(id)->getAbsolutePosition().getCenter();
+    const core::position2di centre = element(id)->getAbsolutePosition().getCenter();
     mouse(EMIE_MOUSE_MOVED, centre.X, centre.Y);
     mouse(EMIE_LMOUSE_PRESSED_DOWN, centre.X, centre.Y);
     mouse(EMIE_LMOUSE_LEFT_UP, centre.X, centre.Y);
@@ -58,10 +84,22 @@ void NullGame::click(s32 id) const {
 
 bool NullGame::waitForTitle() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (app.currentState() != ScreenTitle && std::chrono::steady_clock::now() < deadline) {
+    while (screen() != ScreenTitle && std::chrono::steady_clock::now() < deadline) {
         app.runFrame();
     }
-    return app.currentState() == ScreenTitle;
+    return screen() == ScreenTitle;
+}
+
+std::vector<scene::ISceneNode*> textNodesAt(scene::ISceneManager* scene, f32 x) {
+    core::array<scene::ISceneNode*> texts;
+    scene->getSceneNodesFromType(scene::ESNT_TEXT, texts);
+    std::vector<scene::ISceneNode*> found;
+    for (u32 i = 0; i < texts.size(); ++i) {
+        if (texts[i]->getPosition().X == x) found.push_back(texts[i]);
+    }
+    std::sort(found.begin(), found.end(),
+              [](scene::ISceneNode* a, scene::ISceneNode* b) { return a->getPosition().Y > b->getPosition().Y; });
+    return found;
 }
 
 core::position2df projectedPoint(const core::vector3df& point, s32 width, s32 height) {

@@ -2,25 +2,33 @@
 
 #include <irrlicht.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "application.h"
+#include "app/application.h"
 #include "game_dir.h"
 
 // The whole game on the engine's window-less null device, in a private
-// working directory, with a window of width x height and silent audio.
+// working directory, with a window of width x height and silent audio. It is
+// started the way main starts it, with a device opener that makes the null
+// device, and observed only through that device.
 struct NullGame {
     NullGame(irr::s32 width, irr::s32 height);
-    // With loose assets in place of resources.zip, all but `missingFolder`.
-    NullGame(irr::s32 width, irr::s32 height, const std::string& missingFolder);
+    // With loose assets in place of resources.zip, all but `missing` (a
+    // folder or a file, as GameWorkingDir takes it).
+    NullGame(irr::s32 width, irr::s32 height, const std::string& missing);
 
     GameWorkingDir dir;
+    irr::IrrlichtDevice* device = nullptr;  // set when the game opens it
     Application app;
 
-    irr::IrrlichtDevice* device() const { return app.getDevice(); }
-    ScreenGui& gui() const { return *app.getScreenGui(); }
-    // The texture on the backdrop plane now.
+    // The control with GUI id `id`, looked up in the GUI environment.
+    irr::gui::IGUIElement* element(irr::s32 id) const;
+    // The screen the player sees, told from the controls shown and the image
+    // on the backdrop.
+    ScreenState screen() const;
+    // The backdrop plane's node, and the texture on it now.
+    irr::scene::IMeshSceneNode* backdropNode() const;
     irr::video::ITexture* backdrop() const;
     // The texture loaded from `path` (the driver's cache returns the same one).
     irr::video::ITexture* texture(const char* path) const;
@@ -33,6 +41,10 @@ struct NullGame {
     // Runs frames until the title shows; false if it did not within 10 s.
     bool waitForTitle();
 };
+
+// The text scene nodes standing at `x` on the text plane, top to bottom: the
+// sheet's labels at SheetLabelX, its values at SheetValueX, the prompt at 0.
+std::vector<irr::scene::ISceneNode*> textNodesAt(irr::scene::ISceneManager* scene, irr::f32 x);
 
 // Where a point of the scene lands on a width x height window, computed from
 // the camera's field of view (72 degrees vertically) independently of the engine.

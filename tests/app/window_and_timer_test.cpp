@@ -1,5 +1,6 @@
-#include "display_geometry.h"
-#include "one_shot_timer.h"
+#include "app/one_shot_timer.h"
+#include "app/window_size.h"
+#include "gui/display_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +43,31 @@ TEST(WindowSize, OnlySizesThatFitTheScreenAreUsable) {
     EXPECT_FALSE(isUsableWindowSize(0, 0, irr::core::dimension2du(0, 0)));
 }
 
-TEST(Timer, FiresOnlyAfterStrictlyMoreThanTheDuration) {
-    EXPECT_FALSE(timerHasExpired(1000, 1000, 500));
-    EXPECT_FALSE(timerHasExpired(1500, 1000, 500));
-    EXPECT_TRUE(timerHasExpired(1501, 1000, 500));
+TEST(Timer, FiresOnlyAfterStrictlyMoreThanTheDurationAndCarriesItsEvent) {
+    OneShotTimer timer;
+    EXPECT_FALSE(timer.hasExpired(0));
+    EXPECT_FALSE(timer.hasExpired(100000));
+    timer.start(1000, 500, TimerBlink);
+    EXPECT_FALSE(timer.hasExpired(1000));
+    EXPECT_FALSE(timer.hasExpired(1500));
+    EXPECT_TRUE(timer.hasExpired(1501));
+    EXPECT_EQ(timer.event(), TimerBlink);
+    // Armed again from a later moment, the period counts from there.
+    timer.start(1600, 500, TimerSplashEnd);
+    EXPECT_FALSE(timer.hasExpired(2100));
+    EXPECT_TRUE(timer.hasExpired(2101));
+    EXPECT_EQ(timer.event(), TimerSplashEnd);
+    timer.stop();
+    EXPECT_FALSE(timer.hasExpired(5000));
+    EXPECT_EQ(timer.event(), TimerNone);
 }
 
 TEST(Timer, SurvivesTheWrapOfTheClock) {
-    const irr::u32 start = 0xFFFFFF00u;  // 256 ms before the wrap
-    EXPECT_FALSE(timerHasExpired(0x00000000u, start, 2500));
-    EXPECT_FALSE(timerHasExpired(2500 - 256, start, 2500));
-    EXPECT_TRUE(timerHasExpired(2500 - 255, start, 2500));
+    OneShotTimer timer;
+    timer.start(0xFFFFFF00u, 2500, TimerSplashEnd);  // 256 ms before the wrap
+    EXPECT_FALSE(timer.hasExpired(0x00000000u));
+    EXPECT_FALSE(timer.hasExpired(2500 - 256));
+    EXPECT_TRUE(timer.hasExpired(2500 - 255));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "display_geometry.h"
+#include "gui/display_geometry.h"
 
 irr::f32 textDepthForWindow(irr::s32 width, irr::s32 height) {
     const irr::f32 ratio = static_cast<irr::f32>(width) / static_cast<irr::f32>(height);
@@ -12,9 +12,4 @@ irr::f32 textDepthForWindow(irr::s32 width, irr::s32 height) {
         return 165.0f;
     }
     return 0.0f;
-}
-
-bool isUsableWindowSize(irr::s32 width, irr::s32 height, irr::core::dimension2du screen) {
-    return width >= MinWindowWidth && height >= MinWindowHeight && static_cast<irr::u32>(width) <= screen.Width &&
-           static_cast<irr::u32>(height) <= screen.Height;
 }

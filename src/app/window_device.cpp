@@ -1,0 +1,25 @@
+#include "app/window_device.h"
+
+#include "app/retry.h"
+#include "app/x_screen.h"
+#include "common/log.h"
+
+using namespace irr;
+
+IrrlichtDevice* openWindowDevice(const DeviceRequest& request) {
+    const auto create = [&](video::E_DRIVER_TYPE driver) {
+        return retryWhileNull([&] {
+            return createDevice(driver, request.windowSize, 32, request.fullscreen, false, false, nullptr);
+        }, 3);
+    };
+    const XErrorsLogged survive;
+    IrrlichtDevice* device = create(request.driverType);
+    if (!device && request.driverType == video::EDT_OPENGL) {
+        logMessage("OpenGL is not available; using the software renderer");
+        device = create(video::EDT_BURNINGSVIDEO);
+    }
+    if (!device) {
+        logMessage("ERROR: cannot open the game window (no X display?)");
+    }
+    return device;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <irrTypes.h>
+
+// Distance of the backdrop plane from the camera before the depth offset.
+constexpr irr::f32 BackdropBaseDistance = 826.0f;
+// Text nodes and control anchors stand this far in front of the backdrop.
+constexpr irr::f32 TextPlaneDistance = 823.0f;
+
+// The depth offset that makes the 1920 x 1200 backdrop fill a window of this
+// shape: 199 for aspect ratios in [1.0, 1.3), 165 for [1.3, 1.47), else 0.
+irr::f32 textDepthForWindow(irr::s32 width, irr::s32 height);
