@@ -120,6 +120,30 @@ class LauncherTest(unittest.TestCase):
             self.assertEqual(f.read(), b"not the game's archive")
         self.assertIn("moved", result.stderr)
 
+    def test_nothing_of_the_players_is_deleted(self):
+        """Setting a file aside never replaces an earlier one set aside."""
+        root = self.scratch()
+        env = {"HOME": root}
+        work = ic.working_folder(root)
+        os.makedirs(os.path.join(work, "sound.old"))
+        with open(os.path.join(work, "sound.old", "song.mp3"), "wb") as f:
+            f.write(b"the player's own")
+        for name, content in (("resources.zip.old", b"first"), ("resources.zip.old.1", b"second"),
+                              ("resources.zip", b"third")):
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(content)
+        os.makedirs(os.path.join(work, "sound"))
+        self.assert_game_reached(run_launcher(self.launcher, env))
+        kept = {}
+        for name in ("resources.zip.old", "resources.zip.old.1", "resources.zip.old.2", "sound.old/song.mp3",
+                     "sound.old.1"):
+            path = os.path.join(work, name)
+            kept[name] = open(path, "rb").read() if os.path.isfile(path) else os.path.isdir(path)
+        self.assertEqual(kept, {"resources.zip.old": b"first", "resources.zip.old.1": b"second",
+                                "resources.zip.old.2": b"third", "sound.old/song.mp3": b"the player's own",
+                                "sound.old.1": True})
+        self.assertEqual(ic.links_into(work, self.prefix), [])
+
     def test_game_has_no_library_search_path(self):
         game = os.path.join(self.prefix, "libexec", "quarrystone", "quarrystone")
         dynamic = subprocess.run(["readelf", "-d", game], capture_output=True, text=True, check=True).stdout
