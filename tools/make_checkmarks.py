@@ -5,6 +5,11 @@ The GUI draws them untinted on a dark-grey (0x3f3f3f) square, so the tick
 carries its own colours: a gold body, a dark-brown rim and a soft shadow.
 Everything is drawn at SS times the final size and scaled down, which is
 what makes the small sizes smooth.
+
+Each tick is drawn at the size in its name and centred on a transparent
+square whose side is the next power of two: the software renderer rescales
+any other texture size, which would blur the tick and change its size. The
+GUI draws the icon centred in the box, so the padding does not show.
 """
 
 import argparse
@@ -149,14 +154,25 @@ def draw_tick(size):
     return clean
 
 
+def power_of_two_canvas(tick):
+    """`tick` centred on the smallest power-of-two square that holds it."""
+    side = 1
+    while side < tick.width:
+        side *= 2
+    canvas = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    offset = (side - tick.width) // 2
+    canvas.paste(tick, (offset, offset))
+    return canvas
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True, help="output directory")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     for size in SIZES:
-        draw_tick(size).save(os.path.join(args.out, "checkmark_%d.png" % size),
-                             optimize=True)
+        power_of_two_canvas(draw_tick(size)).save(os.path.join(args.out, "checkmark_%d.png" % size),
+                                                  optimize=True)
 
 
 if __name__ == "__main__":

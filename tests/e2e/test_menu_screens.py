@@ -201,6 +201,11 @@ def flow_menu_screens(args, size):
         s.click_plane(0, q.MENU_BUTTONS["Exit"])
         status = s.wait_exit(30)
         q.check(status == 0, "Exit ended the game with status %s" % status)
+        # Every image, font page and checkmark has a size the software
+        # renderer takes as it is; a rescaled one is blurred and, for a
+        # checkmark, drawn at the wrong size.
+        rescaled = [line for line in s.log().splitlines() if "reformat" in line]
+        q.check(not rescaled, "textures were rescaled: %s" % "; ".join(rescaled))
     q.check(not problems, "; ".join(problems))
 
 
