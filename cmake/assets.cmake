@@ -16,6 +16,8 @@ foreach(name ${SCREEN_NAMES})
   list(APPEND SCREENS ${ASSET_DIR}/images/${name}.png)
 endforeach()
 file(GLOB SCREEN_TOOL_SOURCES ${TOOLS}/make_screens.py ${TOOLS}/art/*.py)
+# The art is painted around where the game puts its controls.
+list(APPEND SCREEN_TOOL_SOURCES ${TOOLS}/screen_layout.py ${CMAKE_SOURCE_DIR}/src/gui/screen_layout.h)
 add_custom_command(OUTPUT ${SCREENS}
   COMMAND ${PYTHON3} ${TOOLS}/make_screens.py --out ${ASSET_DIR}/images
   DEPENDS ${SCREEN_TOOL_SOURCES}

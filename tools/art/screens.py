@@ -9,6 +9,18 @@ from .shade import (W, H, px, rgb, blur, smoothstep, ramp, mix, vignette, radial
                     ellipse_mask)
 from .stone import PALETTE
 
+import screen_layout as layout
+
+# The art leaves room around the game's controls and texts: these margins
+# are in plane units around the places the game puts them.
+PROMPT_BAND_HALF = (560, 40)        # dark band the prompt is read against
+MENU_FRAME_HALF_WIDTH = 218         # stone frame of the menu column
+MENU_FRAME_ABOVE, MENU_FRAME_BELOW = 110, 90   # beyond the top and lowest controls
+MENU_SLATE_INSET = 26               # slate inside the frame
+SHEET_LEFT_OF_LABELS = 170          # parchment edges beyond the label column
+SHEET_RIGHT_OF_VALUES = 200         # and the value column, with its point buttons
+SHEET_BEYOND_ROWS = 60              # above the top row and below the last
+
 
 def sky(seed, rim_row):
     """Dusk sky: deep slate at the top, amber toward the quarry rim, sun glow upper left."""
@@ -142,9 +154,9 @@ def title_screen():
     rect = (*px(-720, 392), *px(720, 138))
     img, _ = carved_slab(img, seed, rect, "QUARRYSTONE", 150, tracking=0.10, sun=f["sun"],
                          depth=9.0, steps=11, bevel_w=12, tone=0.16)
-    # calm dark band where the prompt is drawn (y = -150)
-    bx0, by0 = px(-560, -110)
-    bx1, by1 = px(560, -190)
+    # calm dark band where the prompt is drawn
+    bx0, by0 = px(-PROMPT_BAND_HALF[0], layout.PROMPT_Y + PROMPT_BAND_HALF[1])
+    bx1, by1 = px(PROMPT_BAND_HALF[0], layout.PROMPT_Y - PROMPT_BAND_HALF[1])
     band = soft_box(bx0, by0, bx1, by1, 120.0)
     img = img * (1.0 - 0.35 * band)[..., None]
     img = img * vignette(strength=0.45)[..., None]
@@ -193,12 +205,16 @@ def menu_screen():
     hx1, hy1 = px(400, 408)
     img, _ = carved_slab(img, seed + 30, (hx0, hy0, hx1, hy1), "QUARRYSTONE", 78, tracking=0.12,
                          sun=f["sun"], depth=9.0, steps=7, bevel_w=10)
-    # the quiet central column: dark slate inset in a dressed stone frame
-    fx0, fy0 = px(-218, 350)
-    fx1, fy1 = px(218, -410)
+    # the quiet central column, from the top button to "Done": dark slate
+    # inset in a dressed stone frame
+    top = max(layout.MENU_BUTTONS.values()) + MENU_FRAME_ABOVE
+    bottom = min(min(layout.MENU_BUTTONS.values()), layout.DONE_Y) - MENU_FRAME_BELOW
+    fx0, fy0 = px(-MENU_FRAME_HALF_WIDTH, top)
+    fx1, fy1 = px(MENU_FRAME_HALF_WIDTH, bottom)
     frame = rect_mask(fx0, fy0, fx1, fy1, radius=8)
-    ix0, iy0 = px(-192, 324)
-    ix1, iy1 = px(192, -384)
+    inset = MENU_SLATE_INSET
+    ix0, iy0 = px(-MENU_FRAME_HALF_WIDTH + inset, top - inset)
+    ix1, iy1 = px(MENU_FRAME_HALF_WIDTH - inset, bottom + inset)
     inner = rect_mask(ix0, iy0, ix1, iy1, radius=4)
     hgt = stone.bevel(frame, width=14, rise=10.0) - stone.bevel(inner, width=6, rise=8.0)
     hgt = hgt + frame * (1 - inner) * 0.35 * stone.tooled(H, W, seed + 31)
@@ -341,11 +357,14 @@ def game_screen():
     img = img * (1.0 - 0.25 * smoothstep(sy2, sy2 + 120, yy))[..., None]
 
     # --- the character sheet: parchment pinned to the wall (left half)
-    rect = (*px(-920, 580), *px(-300, -260))
+    rows = layout.SHEET_ROWS_Y
+    left, right = layout.SHEET_LABEL_X - SHEET_LEFT_OF_LABELS, layout.SHEET_VALUE_X + SHEET_RIGHT_OF_VALUES
+    top, bottom = rows[0] + SHEET_BEYOND_ROWS, rows[-1] - SHEET_BEYOND_ROWS
+    rect = (*px(left, top), *px(right, bottom))
     col, mask, dist = parchment(seed + 50, rect)
     # faint ruled lines between the rows, and a thin double border
-    for yrow in range(480, -200, -80):
-        ry = px(0, yrow)[1]
+    for yrow in rows[:-1]:
+        ry = px(0, yrow - layout.SHEET_ROW_STEP / 2)[1]
         line = np.exp(-((yy - ry) / 0.8) ** 2) * soft_box(rect[0] + 34, 0, rect[2] - 34, H, 14.0)
         col = mix(col, rgb("#8a6a48"), 0.28 * line)
     for inset in (14.0, 19.0):
@@ -354,7 +373,9 @@ def game_screen():
     sh = blur(np.roll(np.roll(mask, 14, 0), 18, 1), 12.0)
     img = img * (1.0 - 0.65 * sh * (1 - mask))[..., None]
     img = mix(img, col, mask)
-    for nx_, ny_ in ((-903, 563), (-317, 563), (-903, -243), (-317, -243)):
+    nail_in = 17  # from each corner
+    for nx_, ny_ in ((left + nail_in, top - nail_in), (right - nail_in, top - nail_in),
+                     (left + nail_in, bottom + nail_in), (right - nail_in, bottom + nail_in)):
         img = nail(img, *px(nx_, ny_))
 
     img = img * vignette(strength=0.4)[..., None]

@@ -1,0 +1,396 @@
+"""A private Xvfb, a scratch working directory and the real game binary,
+driven with real input (xdotool, XTEST) and watched through screenshots read
+straight from the X server. Session.close() (also used as a context manager)
+always ends the game and the X server, even after a failure.
+"""
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+from Xlib import X, XK, display as xdisplay, protocol
+from Xlib.ext import xtest
+
+from qs_check import E2EFailure, check, wait_until
+from qs_geometry import text_point
+from qs_screens import BackdropClassifier
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+
+
+def _die_with_parent():
+    """Run in each child before exec: if the test process is killed (a CTest
+    timeout), its X server and game go too instead of lingering."""
+    import ctypes
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class Xvfb:
+    """A private X server on a display number it picks itself (-displayfd)."""
+
+    def __init__(self, width, height, log_dir):
+        self.log_path = os.path.join(log_dir, "xvfb.log")
+        read_fd, write_fd = os.pipe()
+        self.log = open(self.log_path, "wb")
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (width, height),
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True,
+            preexec_fn=_die_with_parent)
+        os.close(write_fd)
+        number = b""
+        end = time.monotonic() + 30
+        try:
+            while not number.endswith(b"\n"):
+                left = end - time.monotonic()
+                check(left > 0 and self.proc.poll() is None, "Xvfb did not start (see %s)" % self.log_path)
+                ready, _, _ = select.select([read_fd], [], [], left)
+                if ready:
+                    chunk = os.read(read_fd, 16)
+                    check(chunk, "Xvfb closed its display pipe (see %s)" % self.log_path)
+                    number += chunk
+        except BaseException:
+            self.stop()
+            raise
+        finally:
+            os.close(read_fd)
+        self.name = ":" + number.decode().strip()
+        self.x = xdisplay.Display(self.name)
+        self.root = self.x.screen().root
+
+    def screenshot(self, box=None):
+        """The screen (or box = (x, y, w, h) of it) as an RGB numpy array."""
+        return grab(self.root, box)
+
+    def connect(self):
+        """A connection of its own (Xlib connections are not thread-safe);
+        returns its root window. The caller closes root.display."""
+        return xdisplay.Display(self.name).screen().root
+
+    def stop(self):
+        try:
+            if getattr(self, "x", None):
+                self.x.close()
+        except Exception:
+            pass
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait(10)
+        self.log.close()
+
+
+def grab(root, box=None):
+    geometry = root.get_geometry()
+    x, y, w, h = box if box else (0, 0, geometry.width, geometry.height)
+    reply = root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+    # 24-bit depth is stored as 32-bit little-endian pixels: B, G, R, pad.
+    raw = np.frombuffer(reply.data, dtype=np.uint8).reshape(h, w, 4)
+    return raw[:, :, 2::-1].copy()
+
+
+def default_game_dir():
+    return os.path.join(REPO, "build", "game")
+
+
+def default_assets_dir():
+    return os.path.join(REPO, "build", "assets")
+
+
+def settings_text(width=None, height=None, driver="software", display_type="windowed", extra=""):
+    lines = ["display_type %s" % display_type, "driver_type %s" % driver]
+    if width:
+        lines += ["screen_width %d" % width, "screen_height %d" % height]
+    return "\n".join(lines) + "\n" + extra
+
+
+def break_asset(workdir, name, content=None):
+    """Replaces the link to a game file or folder in a scratch working dir:
+    content None removes it, bytes write a (broken) file in its place."""
+    path = os.path.join(workdir, name)
+    if os.path.islink(path) or os.path.isfile(path):
+        os.unlink(path)
+    elif os.path.isdir(path):
+        shutil.rmtree(path)
+    if content is not None:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(content)
+
+
+class Session:
+    """One game run on its own Xvfb.
+
+    screen: (w, h) of the X screen. settings: text of data/settings.dat, or
+    None for no file. prepare: callable(workdir) run before the start, to
+    remove or break assets (links are already in place; replace them).
+    command: argv to start instead of the game in game_dir (e.g. an installed
+    launcher that picks its own working folder).
+    """
+
+    def __init__(self, game_dir, assets_dir, screen=(1024, 768), settings=None, prepare=None,
+                 env=None, dummy_audio=True, keep_dir=False, expect_size=None, command=None):
+        self.game_dir = os.path.abspath(game_dir)
+        self.command = command or [os.path.join(self.game_dir, "quarrystone")]
+        self.assets_dir = os.path.abspath(assets_dir)
+        self.screen_size = screen
+        self.tmp = tempfile.mkdtemp(prefix="qs_e2e_")
+        self.workdir = os.path.join(self.tmp, "game")
+        self.keep_dir = keep_dir
+        self.xvfb = None
+        self.proc = None
+        self.window = None
+        self.size = None
+        self.classifier = None
+        self.log_path = os.path.join(self.tmp, "game.log")
+        os.makedirs(self.workdir)
+        for name in ("resources.zip", "sound"):
+            os.symlink(os.path.join(self.game_dir, name), os.path.join(self.workdir, name))
+        if settings is not None:
+            os.makedirs(os.path.join(self.workdir, "data"))
+            with open(os.path.join(self.workdir, "data", "settings.dat"), "w") as f:
+                f.write(settings)
+        if prepare:
+            prepare(self.workdir)
+        self.env = dict(os.environ)
+        if dummy_audio:
+            self.env["SDL_AUDIODRIVER"] = "dummy"
+        if env:
+            self.env.update(env)
+        try:
+            self.xvfb = Xvfb(screen[0], screen[1], self.tmp)
+        except BaseException:
+            self.close()
+            raise
+        self.env["DISPLAY"] = self.xvfb.name
+        # Built ahead for the size the window should get, so that the first
+        # frames can be told apart the moment the window shows.
+        self.classifier = BackdropClassifier(self.assets_dir, *(expect_size or screen))
+
+    # -- life cycle
+
+    def start(self, wait_window=True, timeout=60):
+        self._log = open(self.log_path, "wb")
+        self.proc = subprocess.Popen(self.command, cwd=self.workdir,
+                                     env=self.env, stdout=self._log, stderr=subprocess.STDOUT,
+                                     start_new_session=True, preexec_fn=_die_with_parent)
+        if wait_window:
+            self.wait_window(timeout)
+        return self
+
+    def wait_window(self, timeout=60):
+        def found():
+            check(self.proc.poll() is None,
+                  "the game exited with %s before its window appeared; log:\n%s" % (self.proc.returncode, self.log()))
+            return self.find_window()
+
+        self.window = wait_until(found, timeout, 0.05, "the game window")
+        geometry = self.window_geometry()
+        self.size = (geometry[2], geometry[3])
+        if self.classifier is None or (self.classifier.width, self.classifier.height) != self.size:
+            self.classifier = BackdropClassifier(self.assets_dir, *self.size)
+        # No window manager: put the pointer over the window and give it the
+        # keyboard focus so keys reach it.
+        self.move(self.size[0] - 2, self.size[1] - 2)
+        self.xdotool("windowfocus", str(self.window), check_rc=False)
+        return self.window
+
+    def find_window(self):
+        """Id of the mapped top-level window captioned "Quarrystone", or None.
+        Read with Xlib rather than `xdotool search` to notice the very first
+        frame quickly (the splash timing is measured from it)."""
+        for win in self.xvfb.root.query_tree().children:
+            try:
+                name = win.get_wm_name()
+                if isinstance(name, bytes):
+                    name = name.decode("utf-8", "replace")
+                if name == "Quarrystone" and win.get_attributes().map_state == X.IsViewable:
+                    return win.id
+            except Exception:
+                continue  # the window went away under us
+        return None
+
+    def window_geometry(self):
+        """(x, y, width, height) of the game window, read from the X server."""
+        win = self.xvfb.x.create_resource_object("window", self.window)
+        g = win.get_geometry()
+        pos = win.translate_coords(self.xvfb.root, 0, 0)
+        return (-pos.x, -pos.y, g.width, g.height)
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def wait_exit(self, timeout=30):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise E2EFailure("the game did not exit within %d s" % timeout)
+
+    def close(self):
+        try:
+            if self.proc is not None and self.proc.poll() is None:
+                try:
+                    os.killpg(self.proc.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                self.proc.wait(10)
+        finally:
+            if getattr(self, "_log", None):
+                self._log.close()
+            if self.xvfb:
+                self.xvfb.stop()
+            if not self.keep_dir:
+                shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if exc[0] is not None:
+            sys.stderr.write("game log (%s):\n%s\n" % (self.log_path, self.log()))
+        self.close()
+        return False
+
+    def log(self):
+        try:
+            with open(self.log_path, "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
+    # -- X helpers
+
+    def xdotool(self, *args, check_rc=True):
+        result = subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, timeout=20)
+        if check_rc and result.returncode != 0:
+            raise E2EFailure("xdotool %s failed: %s" % (" ".join(args), result.stderr.decode().strip()))
+        return result.stdout.decode()
+
+    def screenshot(self, box=None):
+        """The game window (or box = (x, y, w, h) of it) as an RGB array."""
+        if box is None:
+            box = (0, 0) + tuple(self.size)
+        return self.xvfb.screenshot(box)
+
+    def save_screenshot(self, path):
+        Image.fromarray(self.screenshot()).save(path)
+        return path
+
+    def close_request(self):
+        """Sends WM_DELETE_WINDOW, as a window manager would on a close click."""
+        x = self.xvfb.x
+        win = x.create_resource_object("window", self.window)
+        protocols = x.intern_atom("WM_PROTOCOLS")
+        delete = x.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=win, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        win.send_event(event, event_mask=X.NoEventMask)
+        x.flush()
+
+    # -- input (the window sits at 0, 0 on the screen)
+
+    def point(self, x, y):
+        """Window pixel of a point on the text plane."""
+        return text_point(x, y, *self.size)
+
+    def move(self, px, py):
+        # Not `--sync`: that waits for motion, and hangs for seconds when the
+        # pointer is already there. The server's own pointer is checked instead.
+        px, py = int(px), int(py)
+        self.xdotool("mousemove", str(px), str(py))
+
+        def arrived():
+            pointer = self.xvfb.root.query_pointer()
+            return (pointer.root_x, pointer.root_y) == (px, py)
+
+        wait_until(arrived, 10, 0.01, "the pointer to reach %d, %d" % (px, py))
+
+    def mouse_down(self, px, py, button=1):
+        self.move(px, py)
+        self.xdotool("mousedown", str(button))
+
+    def mouse_up(self, button=1):
+        self.xdotool("mouseup", str(button))
+
+    def click(self, px, py, button=1):
+        self.move(px, py)
+        self.xdotool("click", str(button))
+
+    def click_plane(self, x, y, button=1):
+        self.click(*self.point(x, y), button=button)
+
+    def key_down(self, key):
+        self.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+
+    def key(self, key):
+        self.xdotool("key", key)
+
+    # The same XTEST input xdotool sends, straight from this process: for the
+    # few places where a process start per event (slow on a busy machine)
+    # would blur a timing.
+
+    def quick_key(self, key):
+        x = self.xvfb.x
+        code = x.keysym_to_keycode(XK.string_to_keysym(key))
+        check(code, "no keycode for %r" % key)
+        xtest.fake_input(x, X.KeyPress, code)
+        xtest.fake_input(x, X.KeyRelease, code)
+        x.sync()
+
+    def quick_click(self, px, py, button=1):
+        x = self.xvfb.x
+        xtest.fake_input(x, X.MotionNotify, x=int(px), y=int(py))
+        xtest.fake_input(x, X.ButtonPress, button)
+        xtest.fake_input(x, X.ButtonRelease, button)
+        x.sync()
+
+    # -- screens
+
+    def backdrop(self, shot=None):
+        return self.classifier.classify(self.screenshot() if shot is None else shot)
+
+    def wait_backdrop(self, name, timeout=30, what=None):
+        """Waits for the named backdrop; returns the screenshot that shows it."""
+        def shows():
+            if not self.running():
+                code = self.proc.returncode
+                how = "was killed by signal %d" % -code if code < 0 else "exited with status %d" % code
+                raise E2EFailure("the game %s while waiting for the %s image" % (how, name))
+            shot = self.screenshot()
+            return shot if self.classifier.classify(shot) == name else None
+
+        try:
+            return wait_until(shows, timeout, 0.05, what or "the %s image" % name)
+        except E2EFailure as failure:
+            shot = self.screenshot() if self.running() else None
+            detail = "" if shot is None else " (last scores %s)" % {
+                k: round(v, 1) for k, v in self.classifier.scores(shot).items()}
+            raise E2EFailure(str(failure) + detail)
+
+    def wait_stable(self, timeout=10, box=None, settle=0.3):
+        """Waits until two screenshots `settle` s apart are identical in box;
+        returns the last one. Used before comparing a before/after pair."""
+        state = {"last": self.screenshot(box)}
+
+        def same():
+            time.sleep(settle)
+            shot = self.screenshot(box)
+            equal = np.array_equal(shot, state["last"])
+            state["last"] = shot
+            return shot if equal else None
+
+        return wait_until(same, timeout, 0.0, "the screen to settle")
