@@ -5,6 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/desktop_window.h"
+#include "app/engine_fullscreen.h"
+#include "app/x_failures.h"
 #include "display_geometry.h"
 #include "music_player.h"
 #include "retry.h"
@@ -46,7 +49,12 @@ Application::~Application() {
     if (device) {
         device->drop();
     }
+    // After the device: dropping it still talks to the X server, whose
+    // failures the desktop window's handlers take.
+    delete desktopWindow;
 }
+
+bool Application::windowDestroyed() const { return desktopWindow && desktopWindow->wasDestroyed(); }
 
 void Application::init() {
     loadSettings();
@@ -54,6 +62,7 @@ void Application::init() {
     if (!device) {
         return;
     }
+    desktopWindow = new DesktopWindow(device, fullscreen);
     resetState();
     createBackdrop();
     createCameraAndLight();
@@ -61,6 +70,7 @@ void Application::init() {
     resetCharacter();
     loadScreenTextures();
     startMusic();
+    releaseOnDisplayLoss([this] { delete musicPlayer; musicPlayer = nullptr; });
     screenGui = new ScreenGui(device, &character, textDepth);
 }
 
@@ -114,9 +124,10 @@ void Application::openDevice() {
     if (driverOverride != video::EDT_COUNT) {
         driverType = driverOverride;
     }
-    const auto create = [this] {
-        return retryWhileNull([this] {
-            return createDevice(driverType, windowSize, 32, fullscreen, false, false, nullptr);
+    const bool engineSwitchesMode = engineFullscreen(fullscreen);
+    const auto create = [this, engineSwitchesMode] {
+        return retryWhileNull([this, engineSwitchesMode] {
+            return createDevice(driverType, windowSize, 32, engineSwitchesMode, false, false, nullptr);
         }, 3);
     };
     const XErrorsLogged survive;

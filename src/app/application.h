@@ -7,6 +7,7 @@
 #include "screen_state.h"
 #include "settings_file.h"
 
+class DesktopWindow;
 class MusicPlayer;
 class ScreenGui;
 class TexturePreloader;
@@ -29,6 +30,8 @@ public:
 
     // False when no device could be created; run() then returns at once.
     bool started() const { return device != nullptr; }
+    // True when the loop ended because another program destroyed the window.
+    bool windowDestroyed() const;
 
     // Read-only views for tests and tools.
     ScreenState currentState() const { return state; }
@@ -97,6 +100,7 @@ private:
     TexturePreloader* texturePreloader = nullptr;
     irr::video::IVideoDriver* videoDriver = nullptr;
     irr::f32 textDepth = 0.0f;
+    DesktopWindow* desktopWindow = nullptr;
 
     // Set only by the test constructor: the renderer to use whatever the
     // settings say. EDT_COUNT means "as the settings say".

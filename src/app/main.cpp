@@ -1,5 +1,6 @@
 #include <malloc.h>
 
+#include "app/x_failures.h"
 #include "application.h"
 
 // Arguments are ignored: the game takes its configuration only from
@@ -20,5 +21,5 @@ int main() {
         return 1;
     }
     application.run();
-    return 0;
+    return application.windowDestroyed() ? ExitStatusDisplayLost : 0;
 }

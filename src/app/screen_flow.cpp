@@ -2,6 +2,7 @@
 // that moves the game from screen to screen.
 #include "application.h"
 
+#include "app/desktop_window.h"
 #include "gui_ids.h"
 #include "music_player.h"
 #include "screen_gui.h"
@@ -39,7 +40,7 @@ void Application::run() {
     if (!device) {
         return;
     }
-    while (device->run()) {
+    while (device->run() && !desktopWindow->destroyedFromOutside()) {
         runFrame();
     }
 }
