@@ -39,8 +39,9 @@ DesktopWindow::DesktopWindow(IrrlichtDevice* device, bool fullscreenAsked) {
     if (!display) {
         return;
     }
+    watchXFailures(display);
     window = findGameWindow(device);
-    watchXFailures(display, window);
+    watchGameWindow(window);
     if (!window) {
         logMessage("Could not find the game window on the X display; it goes without class, icon and close protocol");
         return;

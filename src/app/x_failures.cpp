@@ -47,12 +47,13 @@ int onDisplayLost(Display*) {
 
 }  // namespace
 
-void watchXFailures(_XDisplay* ownConnection, unsigned long gameWindow) {
+void watchXFailures(_XDisplay* ownConnection) {
     ownDisplay = ownConnection;
-    watchedWindow = gameWindow;
     XSetErrorHandler(onXError);
     XSetIOErrorHandler(onDisplayLost);
 }
+
+void watchGameWindow(unsigned long gameWindow) { watchedWindow = gameWindow; }
 
 bool gameWindowFailed() { return windowFailed; }
 
