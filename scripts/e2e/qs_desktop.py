@@ -17,9 +17,16 @@ import time
 
 import numpy as np
 from PIL import Image
+import Xlib.ext
 from Xlib import X, display as xdisplay, protocol
 
 import qs_e2e as q
+
+# python-xlib keeps the tables of extension sub-events partly shared between
+# connections: one to a server that numbers its extension events differently
+# (XWayland after Xvfb) fails, and every connection after it. These tests use
+# neither of the two extensions that have sub-events.
+Xlib.ext.__extensions__ = [e for e in Xlib.ext.__extensions__ if e[0] not in ("RANDR", "XFIXES")]
 
 # A panel colour no game screen has: "covered or not" becomes a pixel count.
 PANEL_RGB = (0xFF, 0x00, 0xFF)
