@@ -27,7 +27,8 @@ std::wstring searchCaption(const void* device) {
 
 std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-const auto SearchTimeout = std::chrono::seconds(2);
+// How long the game waits for the X server and the window manager at start-up.
+const auto SetupTimeout = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -55,6 +56,8 @@ DesktopWindow::DesktopWindow(IrrlichtDevice* device, bool fullscreenAsked) {
     // window, which a window manager frames and places like any other.
     if (fullscreenAsked && !isOverrideRedirect(display, window)) {
         requestFullscreen(display, window);
+        XSync(display, False);
+        waitForScreenSize(device);
     }
     XSync(display, False);
 }
@@ -81,7 +84,7 @@ unsigned long DesktopWindow::findGameWindow(IrrlichtDevice* device) const {
     const std::wstring marker = searchCaption(device);
     device->setWindowCaption(marker.c_str());
     unsigned long found = 0;
-    const auto deadline = std::chrono::steady_clock::now() + SearchTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + SetupTimeout;
     while (!found && std::chrono::steady_clock::now() < deadline) {
         device->run();
         found = findWindowNamed(display, narrow(marker));
@@ -91,6 +94,23 @@ unsigned long DesktopWindow::findGameWindow(IrrlichtDevice* device) const {
     }
     device->setWindowCaption(Caption);
     return found;
+}
+
+// The camera and the controls take their shape from the engine's window
+// size when they are made, right after this: the engine must have seen the
+// window manager's resize to full-screen by then. With no window manager
+// the window keeps the size it was made with.
+void DesktopWindow::waitForScreenSize(IrrlichtDevice* device) const {
+    if (!windowManagerRuns(display)) {
+        return;
+    }
+    const int screen = DefaultScreen(display);
+    const core::dimension2du full(DisplayWidth(display, screen), DisplayHeight(display, screen));
+    const auto deadline = std::chrono::steady_clock::now() + SetupTimeout;
+    while (device->getVideoDriver()->getScreenSize() != full && std::chrono::steady_clock::now() < deadline) {
+        device->run();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool DesktopWindow::destroyedFromOutside() {

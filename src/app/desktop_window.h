@@ -31,6 +31,7 @@ public:
 
 private:
     unsigned long findGameWindow(irr::IrrlichtDevice* device) const;
+    void waitForScreenSize(irr::IrrlichtDevice* device) const;
     bool sawDestroyNotify();
 
     _XDisplay* display = nullptr;

@@ -92,6 +92,15 @@ void setDeleteWindowProtocol(Display* display, Window window) {
 }
 
 void requestFullscreen(Display* display, Window window) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints) {
+        const int screen = DefaultScreen(display);
+        hints->flags = PMinSize | PMaxSize;
+        hints->min_width = hints->max_width = DisplayWidth(display, screen);
+        hints->min_height = hints->max_height = DisplayHeight(display, screen);
+        XSetWMNormalHints(display, window, hints);
+        XFree(hints);
+    }
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     // The property serves a window manager that takes the window on after
@@ -110,6 +119,11 @@ void requestFullscreen(Display* display, Window window) {
     event.xclient.data.l[3] = 1;  // the request comes from an application
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
+}
+
+bool windowManagerRuns(Display* display) {
+    const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
 }
 
 bool isOverrideRedirect(Display* display, Window window) {

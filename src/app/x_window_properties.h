@@ -23,8 +23,14 @@ void setWindowIdentity(_XDisplay* display, unsigned long window, const std::vect
 // window by asking instead of killing the connection.
 void setDeleteWindowProtocol(_XDisplay* display, unsigned long window);
 
-// Asks the window manager to make the window full-screen (EWMH).
+// Asks the window manager to make the window full-screen (EWMH). The
+// engine pins a window it cannot resize to the size it had when made, which
+// a window manager may have cut to fit beside a panel; the pin moves to the
+// screen's size, or the window manager keeps the window that small.
 void requestFullscreen(_XDisplay* display, unsigned long window);
+
+// True while a window manager runs on the default screen (it owns WM_S0).
+bool windowManagerRuns(_XDisplay* display);
 
 // True for a window that no window manager manages (the engine makes its
 // window so when it switched the video mode itself).
