@@ -99,7 +99,8 @@ def flow_fullscreen(args, _):
         d.check_identity(s, os.path.join(args.game_dir, os.pardir, "dist", "icons"))
         walk_screens(s, desktop.fullscreen_clicks)
         if args.screenshot:
-            Image.fromarray(s.screen_shot()).save(args.screenshot, quality=80)
+            shot = Image.fromarray(s.screen_shot())
+            shot.resize((960, 960 * shot.height // shot.width), Image.LANCZOS).save(args.screenshot, quality=80)
         desktop.close_fullscreen(s)
         d.wait_exit_status(s, 0, "closing the full-screen window on %s" % args.desktop)
 
@@ -138,7 +139,7 @@ for flow in (flow_fullscreen, flow_windowed, flow_window_manager_started_later):
 def main():
     own = argparse.ArgumentParser(add_help=False)
     own.add_argument("--desktop", choices=sorted(DESKTOPS), required=True)
-    own.add_argument("--screenshot", help="save the full-screen menu as the desktop shows it (JPEG)")
+    own.add_argument("--screenshot", help="save the full-screen menu as the desktop shows it, 960 pixels wide (JPEG)")
     extra, sys.argv[1:] = own.parse_known_args()
     args = parse_args(__doc__.split("\n\n")[0])
     args.desktop, args.screenshot = extra.desktop, extra.screenshot
