@@ -286,8 +286,12 @@ class DesktopSession(q.Session):
         return int(q.colour_mask(self.screen_shot(), PANEL_RGB, 30).sum())
 
     def move(self, px, py):
+        # A window the desktop is still placing may reach past the screen's
+        # edge (mutter puts a screen-sized window below its title bar before
+        # making it full-screen): the pointer goes as far as the screen does.
         ox, oy, _, _ = self.window_geometry()
-        rx, ry = ox + int(px), oy + int(py)
+        w, h = self.screen_size
+        rx, ry = min(max(ox + int(px), 0), w - 1), min(max(oy + int(py), 0), h - 1)
         self.xdotool("mousemove", str(rx), str(ry))
 
         def arrived():

@@ -44,7 +44,7 @@ DesktopWindow::DesktopWindow(IrrlichtDevice* device, bool fullscreenAsked) {
     window = findGameWindow(device);
     watchGameWindow(window);
     if (!window) {
-        logMessage("Could not find the game window on the X display; it goes without class, icon and close protocol");
+        logMessage("The game window was not found on the X display: it goes without class, icon and close protocol");
         return;
     }
     // Before anything else: a DestroyNotify from now on is seen.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -75,7 +76,7 @@ void setWindowIdentity(Display* display, Window window, const std::vector<unsign
 
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
                     XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(WindowTitle), static_cast<int>(std::string(WindowTitle).size()));
+                    reinterpret_cast<const unsigned char*>(WindowTitle), static_cast<int>(std::strlen(WindowTitle)));
     if (!icon.empty()) {
         setCardinals(display, window, "_NET_WM_ICON", icon.data(), static_cast<int>(icon.size()));
     }

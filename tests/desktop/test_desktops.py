@@ -4,7 +4,8 @@ full-screen and in a window. Full-screen covers the whole screen with no
 frame, panels included; the window carries the game's class, name, icon and
 pid; Space and clicks walk title, menu, options and character sheet; the
 desktop's own ways of closing end the game with status 0. On openbox, a
-window manager started after the game closes it with status 0 too."""
+window manager started after the game closes it with status 0 too, and the
+OpenGL renderer gets the same identity and full-screen."""
 import argparse
 import os
 import sys
@@ -132,7 +133,21 @@ def flow_window_manager_started_later(args, _):
         d.wait_exit_status(s, 0, "closing by a window manager started after the game")
 
 
-for flow in (flow_fullscreen, flow_windowed, flow_window_manager_started_later):
+def flow_fullscreen_opengl(args, _):
+    """On OpenGL the engine names its window itself: the same identity and
+    full-screen."""
+    with desktop_session(args, q.settings_text(driver="opengl", display_type="fullscreen")) as s:
+        DESKTOPS[args.desktop].start(s)
+        s.start()
+        s.wait_fullscreen()
+        d.check_identity(s, os.path.join(args.game_dir, os.pardir, "dist", "icons"))
+        s.wait_backdrop("title", 60)
+        s.wmctrl_close()
+        d.wait_exit_status(s, 0, "closing the full-screen OpenGL window")
+        q.check("Using renderer: OpenGL" in s.log(), "the game did not render with OpenGL:\n" + s.log())
+
+
+for flow in (flow_fullscreen, flow_windowed, flow_window_manager_started_later, flow_fullscreen_opengl):
     flow.screen = None  # the session picks its own screen
 
 
@@ -145,7 +160,7 @@ def main():
     args.desktop, args.screenshot = extra.desktop, extra.screenshot
     flows = [flow_fullscreen, flow_windowed]
     if args.desktop == "openbox":
-        flows.append(flow_window_manager_started_later)
+        flows += [flow_window_manager_started_later, flow_fullscreen_opengl]
     return run_flows(args, flows)
 
 
