@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""The game on a real desktop (--desktop openbox, xfwm4, weston or mutter),
-full-screen and in a window. Full-screen covers the whole screen with no
-frame, panels included; the window carries the game's class, name, icon and
+"""The game on a real desktop (--desktop openbox, xfwm4, weston or mutter;
+none for a bare X server), full-screen and in a window. Full-screen covers
+the whole screen with no frame, panels included; the window carries the game's class, name, icon and
 pid; Space and clicks walk title, menu, options and character sheet; the
 desktop's own ways of closing end the game with status 0. On openbox, a
 window manager started after the game closes it with status 0 too, and the
@@ -53,6 +53,9 @@ def start_openbox_and_tint2(s):
 
 
 DESKTOPS = {
+    # No window manager at all: full-screen is the plain window at 0, 0 with
+    # the screen's size, and nobody frames a window.
+    "none": Desktop(lambda s: None, None, d.DesktopSession.close_request, False),
     "openbox": Desktop(start_openbox_and_tint2, close_button, d.DesktopSession.wmctrl_close, True),
     "xfwm4": Desktop(d.DesktopSession.start_xfwm4, close_button, d.DesktopSession.wmctrl_close, False),
     "weston": Desktop(d.DesktopSession.start_weston, weston_close_button, d.DesktopSession.close_request, True),
@@ -158,7 +161,7 @@ def main():
     extra, sys.argv[1:] = own.parse_known_args()
     args = parse_args(__doc__.split("\n\n")[0])
     args.desktop, args.screenshot = extra.desktop, extra.screenshot
-    flows = [flow_fullscreen, flow_windowed]
+    flows = [flow_fullscreen] if args.desktop == "none" else [flow_fullscreen, flow_windowed]
     if args.desktop == "openbox":
         flows += [flow_window_manager_started_later, flow_fullscreen_opengl]
     return run_flows(args, flows)
