@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """The game on a real desktop (--desktop openbox, xfwm4, weston or mutter;
 none for a bare X server), full-screen and in a window. Full-screen covers
-the whole screen with no frame, panels included; the window carries the game's class, name, icon and
-pid; Space and clicks walk title, menu, options and character sheet; the
-desktop's own ways of closing end the game with status 0. On openbox, a
-window manager started after the game closes it with status 0 too, and the
-OpenGL renderer gets the same identity and full-screen."""
+the whole screen with no frame, panels included; the window carries the
+game's class, name, icon and pid; Space and clicks walk title, menu, options
+and character sheet; the desktop's own ways of closing end the game with
+status 0. On openbox, a window manager started after the game closes it with
+status 0 too, and the OpenGL renderer gets the same identity and
+full-screen."""
 import argparse
 import os
 import sys
