@@ -13,7 +13,7 @@ import os
 import signal
 import socket
 import subprocess
-import time
+import sys
 
 import numpy as np
 from PIL import Image
@@ -93,10 +93,10 @@ def top_level(win):
     """The child of the root that holds win: the window manager's frame, or
     win itself when nothing framed it."""
     while True:
-        parent = win.query_tree().parent
-        if parent.id == win.query_tree().root.id:
+        tree = win.query_tree()
+        if tree.parent.id == tree.root.id:
             return win
-        win = parent
+        win = tree.parent
 
 
 def absolute_geometry(win):
@@ -380,9 +380,14 @@ class DesktopSession(q.Session):
     # -- life cycle
 
     def close(self):
+        """The game first (it must not see its desktop go), then the desktop's
+        programs, then the X server and the scratch folder."""
         try:
             if self.proc is not None and self.proc.poll() is None:
-                os.killpg(self.proc.pid, signal.SIGKILL)
+                try:
+                    os.killpg(self.proc.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
                 self.proc.wait(10)
             for proc in reversed(getattr(self, "extras", [])):
                 proc.stop()
@@ -394,7 +399,6 @@ class DesktopSession(q.Session):
 
     def __exit__(self, *exc):
         if exc[0] is not None:
-            import sys
             sys.stderr.write("desktop logs:\n%s\n" % self.desktop_logs())
         return super().__exit__(*exc)
 
