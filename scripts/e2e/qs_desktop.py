@@ -179,6 +179,10 @@ class DesktopSession(q.Session):
         self.run("tint2", ["tint2", "-c", config])
         q.wait_until(lambda: self.panel_pixels() > 1000, 30, 0.1, "the tint2 panel")
 
+    def start_metacity(self):
+        self.run("metacity", ["metacity", "--sm-disable", "--replace"])
+        self.wait_window_manager()
+
     def start_xfwm4(self):
         self.run("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"])
         self.wait_window_manager()

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""The game on a real desktop (--desktop openbox, xfwm4, weston or mutter;
-none for a bare X server), full-screen and in a window. Full-screen covers
-the whole screen with no frame, panels included; the window carries the
-game's class, name, icon and pid; Space and clicks walk title, menu, options
-and character sheet; the desktop's own ways of closing end the game with
-status 0. On openbox, a window manager started after the game closes it with
-status 0 too, and the OpenGL renderer gets the same identity and
+"""The game on a real desktop (--desktop openbox, metacity, xfwm4, weston or
+mutter; none for a bare X server), full-screen and in a window. Full-screen
+covers the whole screen with no frame, panels included; the window carries
+the game's class, name, icon and pid; Space and clicks walk title, menu,
+options and character sheet; the desktop's own ways of closing end the game
+with status 0. On openbox, a window manager started after the game closes it
+with status 0 too, and the OpenGL renderer gets the same identity and
 full-screen."""
 import argparse
 import os
@@ -58,6 +58,8 @@ DESKTOPS = {
     # the screen's size, and nobody frames a window.
     "none": Desktop(lambda s: None, None, d.DesktopSession.close_request, False),
     "openbox": Desktop(start_openbox_and_tint2, close_button, d.DesktopSession.wmctrl_close, True),
+    "metacity": Desktop(d.DesktopSession.start_metacity, d.DesktopSession.wmctrl_close,
+                        d.DesktopSession.close_request, False),
     "xfwm4": Desktop(d.DesktopSession.start_xfwm4, close_button, d.DesktopSession.wmctrl_close, False),
     "weston": Desktop(d.DesktopSession.start_weston, weston_close_button, d.DesktopSession.close_request, True),
     # Headless mutter's own pointer never moves: test input goes straight
