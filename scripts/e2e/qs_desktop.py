@@ -18,7 +18,7 @@ import sys
 import numpy as np
 from PIL import Image
 import Xlib.ext
-from Xlib import X, display as xdisplay, protocol
+from Xlib import X, display as xdisplay
 
 import qs_e2e as q
 
@@ -309,14 +309,8 @@ class DesktopSession(q.Session):
         self.xdotool("mousemove", str(rx), str(ry), "click", "1")
 
     def close_request(self):
-        """WM_DELETE_WINDOW, as a window manager sends it, followed by a round
-        trip so that the request is not lost with a busy server."""
-        win = self.window_object()
-        event = protocol.event.ClientMessage(
-            window=win, client_type=self.gx.intern_atom("WM_PROTOCOLS"),
-            data=(32, [self.gx.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
-        win.send_event(event, event_mask=X.NoEventMask)
-        self.gx.sync()
+        """WM_DELETE_WINDOW, as a window manager sends it."""
+        q.send_close_request(self.gx, self.window)
 
     def wmctrl_close(self):
         """The window manager's own close (_NET_CLOSE_WINDOW), as a task bar
@@ -384,15 +378,9 @@ class DesktopSession(q.Session):
     # -- life cycle
 
     def close(self):
-        """The game first (it must not see its desktop go), then the desktop's
-        programs, then the X server and the scratch folder."""
+        """The desktop's programs, then (q.Session) the game, the X server and
+        the scratch folder."""
         try:
-            if self.proc is not None and self.proc.poll() is None:
-                try:
-                    os.killpg(self.proc.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                self.proc.wait(10)
             for proc in reversed(getattr(self, "extras", [])):
                 proc.stop()
         finally:

@@ -132,7 +132,7 @@ def flow_window_manager_started_later(args, _):
     all the same, or openbox kills the game's connection."""
     with desktop_session(args, q.settings_text(*WINDOW)) as s:
         s.start()
-        s.wait_backdrop("splash", 30)
+        s.wait_backdrop("title", 60)
         s.start_openbox()
         q.wait_until(lambda: s.frame_geometry() != s.window_geometry(), 20, 0.1, "openbox to frame the window")
         s.wmctrl_close()

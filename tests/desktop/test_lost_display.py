@@ -9,7 +9,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
-from e2e_common import q, parse_args, run_flows, session, reach_title  # noqa: E402
+from e2e_common import q, parse_args, run_flows, session  # noqa: E402
 
 DISPLAY_LOST = 3
 CASES = {
@@ -37,7 +37,8 @@ def check_ending(s, how):
 def make_flow(how, screen):
     def flow(args, size):
         with session(args, size) as s:
-            reach_title(s)
+            s.start()
+            s.wait_backdrop("title", 60)
             end_with(s, how)
             check_ending(s, how)
     flow.__name__ = "flow_" + how.replace(" ", "_")
