@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Draw the application icon into a hicolor tree under --out:
-48x48/apps/NAME.png, 128x128/apps/NAME.png and scalable/apps/NAME.svg.
+48x48/apps/NAME.png, 128x128/apps/NAME.png and scalable/apps/NAME.svg; or,
+with --window-icons, the sizes the game puts on its own window
+(app_icon_16.png ... app_icon_128.png), for resources.zip.
 
 The studio mark in small: a cut sandstone block seen from above a corner,
 a green sprig growing from its top face, on a dark slate ring. One list of
@@ -17,6 +19,7 @@ from PIL import Image, ImageDraw
 
 UNITS = 128.0
 PNG_SIZES = (48, 128)
+WINDOW_ICON_SIZES = (16, 32, 48, 128)
 SS = 8
 
 SLATE_RIM = "#3b3e46"
@@ -112,9 +115,17 @@ def svg_document():
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", required=True, help="root of the hicolor tree to write")
-    ap.add_argument("--name", required=True, help="icon name (the application id)")
+    ap.add_argument("--out", help="root of the hicolor tree to write")
+    ap.add_argument("--name", help="icon name (the application id)")
+    ap.add_argument("--window-icons", metavar="DIR", help="write only the window icon sizes into DIR")
     args = ap.parse_args()
+    if args.window_icons:
+        os.makedirs(args.window_icons, exist_ok=True)
+        for size in WINDOW_ICON_SIZES:
+            draw_png(size).save(os.path.join(args.window_icons, "app_icon_%d.png" % size), optimize=True)
+        return
+    if not (args.out and args.name):
+        ap.error("--out and --name are required without --window-icons")
     for size in PNG_SIZES:
         folder = os.path.join(args.out, "%dx%d" % (size, size), "apps")
         os.makedirs(folder, exist_ok=True)

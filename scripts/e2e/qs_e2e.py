@@ -14,3 +14,4 @@ from qs_geometry import *  # noqa: F401,F403
 from qs_ocr import *  # noqa: F401,F403
 from qs_screens import *  # noqa: F401,F403
 from qs_session import *  # noqa: F401,F403
+from qs_session import _die_with_parent  # noqa: F401  (private, but the desktop sessions start children too)

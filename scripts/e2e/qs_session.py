@@ -100,6 +100,17 @@ def grab(root, box=None):
     return raw[:, :, 2::-1].copy()
 
 
+def send_close_request(x, window_id):
+    """WM_DELETE_WINDOW to a window over connection x, then a round trip: a
+    busy server can drop a request whose connection closes after a flush."""
+    win = x.create_resource_object("window", window_id)
+    event = protocol.event.ClientMessage(
+        window=win, client_type=x.intern_atom("WM_PROTOCOLS"),
+        data=(32, [x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+    win.send_event(event, event_mask=X.NoEventMask)
+    x.sync()
+
+
 def default_game_dir():
     return os.path.join(REPO, "build", "game")
 
@@ -289,14 +300,7 @@ class Session:
 
     def close_request(self):
         """Sends WM_DELETE_WINDOW, as a window manager would on a close click."""
-        x = self.xvfb.x
-        win = x.create_resource_object("window", self.window)
-        protocols = x.intern_atom("WM_PROTOCOLS")
-        delete = x.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(window=win, client_type=protocols,
-                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        win.send_event(event, event_mask=X.NoEventMask)
-        x.flush()
+        send_close_request(self.xvfb.x, self.window)
 
     # -- input (the window sits at 0, 0 on the screen)
 

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <string>
 
+#include "app/desktop_window.h"
 #include "app/screen_images.h"
 #include "app/window_size.h"
+#include "app/x_failures.h"
 #include "audio/music_player.h"
 #include "common/log.h"
 #include "gui/display_geometry.h"
@@ -33,11 +35,9 @@ void logSize(const char* what, const core::dimension2du& size) {
 
 Application::Application(const Launch& launchWith) : launch(launchWith) { init(); }
 
-Application::~Application() {
-    shutdown();
-    // The device goes last (its member is declared before the parts that
-    // point into it).
-}
+Application::~Application() { shutdown(); }
+
+bool Application::windowDestroyed() const { return desktopWindow && desktopWindow->wasDestroyed(); }
 
 void Application::init() {
     loadSettings();
@@ -45,6 +45,7 @@ void Application::init() {
     if (!device) {
         return;
     }
+    desktopWindow = std::make_unique<DesktopWindow>(device.get(), fullscreen);
     resetState();
     createBackdrop();
     createCameraAndLight();
@@ -52,6 +53,7 @@ void Application::init() {
     resetCharacter();
     loadScreenTextures();
     startMusic();
+    releaseOnDisplayLoss([this] { musicPlayer.reset(); });
     screenGui = std::make_unique<ScreenGui>(device.get(), &character, textDepth);
 }
 

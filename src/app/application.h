@@ -11,6 +11,7 @@
 #include "character/character.h"
 #include "gui/screen_state.h"
 
+class DesktopWindow;
 class MusicPlayer;
 class ScreenGui;
 
@@ -31,6 +32,8 @@ public:
     void runFrame();
     // False when no device could be opened; run() then returns at once.
     bool started() const { return device != nullptr; }
+    // True when the loop ended because another program destroyed the window.
+    bool windowDestroyed() const;
 
 private:
     struct DeviceDropper {
@@ -80,8 +83,11 @@ private:
     irr::s32 screenHeight = 0;
     bool isNewGame = true;
 
-    // The engine. The device is declared first of the owned parts so that it
-    // goes last, after the controls that point into it.
+    // The engine. The device is declared before the parts that point into it
+    // so that it goes after them; the desktop window before the device, as
+    // dropping the device still talks to the X server, whose failures the
+    // desktop window's handlers take.
+    std::unique_ptr<DesktopWindow> desktopWindow;
     std::unique_ptr<irr::IrrlichtDevice, DeviceDropper> device;
     irr::video::IVideoDriver* videoDriver = nullptr;
     irr::scene::ISceneManager* sceneManager = nullptr;

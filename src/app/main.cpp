@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/window_device.h"
+#include "app/x_failures.h"
 #include "app/x_screen.h"
 
 // Arguments are ignored: the game takes its configuration only from
@@ -10,5 +11,5 @@ int main() {
         return 1;
     }
     application.run();
-    return 0;
+    return application.windowDestroyed() ? ExitStatusDisplayLost : 0;
 }

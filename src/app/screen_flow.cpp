@@ -1,6 +1,7 @@
 // The screen flow: the main loop, the one-shot timer and the input handling
 // that moves the game from screen to screen.
 #include "app/application.h"
+#include "app/desktop_window.h"
 #include "app/screen_images.h"
 #include "audio/music_player.h"
 #include "gui/gui_ids.h"
@@ -38,7 +39,7 @@ void Application::run() {
     if (!device) {
         return;
     }
-    while (device->run()) {
+    while (device->run() && !desktopWindow->destroyedFromOutside()) {
         runFrame();
     }
 }

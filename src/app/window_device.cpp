@@ -1,5 +1,6 @@
 #include "app/window_device.h"
 
+#include "app/engine_fullscreen.h"
 #include "app/retry.h"
 #include "app/x_screen.h"
 #include "common/log.h"
@@ -7,9 +8,10 @@
 using namespace irr;
 
 IrrlichtDevice* openWindowDevice(const DeviceRequest& request) {
+    const bool engineSwitchesMode = engineFullscreen(request.fullscreen);
     const auto create = [&](video::E_DRIVER_TYPE driver) {
         return retryWhileNull([&] {
-            return createDevice(driver, request.windowSize, 32, request.fullscreen, false, false, nullptr);
+            return createDevice(driver, request.windowSize, 32, engineSwitchesMode, false, false, nullptr);
         }, 3);
     };
     const XErrorsLogged survive;

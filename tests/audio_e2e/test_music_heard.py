@@ -27,7 +27,12 @@ SILENT_RMS = 20.0
 
 
 class SoundServer:
-    """A private PulseAudio with one null sink "qs", recorded from its monitor."""
+    """A private PulseAudio with one null sink "qs", recorded from its monitor.
+    Subclasses start another server that speaks the PulseAudio protocol."""
+
+    name = "PulseAudio"
+    # How SDL reaches it: named, so that no other output is picked instead.
+    sdl_audio_driver = "pulseaudio"
 
     def __init__(self):
         self.dir = tempfile.mkdtemp(prefix="qs_pulse_")
@@ -35,17 +40,33 @@ class SoundServer:
                         PULSE_SERVER="unix:" + os.path.join(self.dir, "pulse", "native"))
         self.recording = os.path.join(self.dir, "sink.raw")
         self.parec = None
-        subprocess.run(["pulseaudio", "-D", "--system=false", "--exit-idle-time=-1", "-n",
-                        "--load=module-null-sink sink_name=qs rate=44100 channels=2",
-                        "--load=module-native-protocol-unix"],
-                       env=self.env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        q.wait_until(lambda: subprocess.run(["pactl", "list", "short", "sinks"], env=self.env,
-                                            capture_output=True).returncode == 0,
-                     15, 0.1, "the sound server to answer")
+        self._out = None
+        try:
+            self.start_server()
+            q.wait_until(lambda: "qs\t" in self.pactl("list", "short", "sinks"), 15, 0.1,
+                         "the sound server to answer with the null sink")
+        except BaseException:
+            self.close()
+            raise
         self._out = open(self.recording, "wb")
         self.parec = subprocess.Popen(["parec", "--latency-msec=50", "-d", "qs.monitor", "--format=s16le",
                                        "--rate=%d" % RATE, "--channels=2", "--raw"],
                                       env=self.env, stdout=self._out, stderr=subprocess.DEVNULL)
+
+    def start_server(self):
+        subprocess.run(["pulseaudio", "-D", "--system=false", "--exit-idle-time=-1", "-n",
+                        "--load=module-null-sink sink_name=qs rate=44100 channels=2",
+                        "--load=module-native-protocol-unix"],
+                       env=self.env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def stop_server(self):
+        subprocess.run(["pulseaudio", "--kill"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    def pactl(self, *args):
+        """pactl's output, or "" while the server does not answer."""
+        result = subprocess.run(["pactl"] + list(args), env=self.env, capture_output=True, timeout=20)
+        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else ""
 
     def level(self):
         """RMS of the last WINDOW_S seconds recorded, or None before there is that much."""
@@ -73,22 +94,22 @@ class SoundServer:
         if self.parec:
             self.parec.kill()
             self.parec.wait()
-        self._out.close()
-        subprocess.run(["pulseaudio", "--kill"], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        if self._out:
+            self._out.close()
+        self.stop_server()
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def main(server_class=SoundServer, description=__doc__):
+    ap = argparse.ArgumentParser(description=description.split("\n\n")[0])
     ap.add_argument("--game-dir", default=q.default_game_dir())
     ap.add_argument("--assets-dir", default=q.default_assets_dir())
     args = ap.parse_args()
 
-    server = SoundServer()
+    server = server_class()
     try:
         env = {k: server.env[k] for k in ("XDG_RUNTIME_DIR", "PULSE_SERVER")}
-        env["SDL_AUDIODRIVER"] = "pulseaudio"
+        env["SDL_AUDIODRIVER"] = server.sdl_audio_driver
         with q.Session(args.game_dir, args.assets_dir, screen=(1280, 800), settings=q.settings_text(1280, 800),
                        env=env, dummy_audio=False) as game:
             game.start()
@@ -110,7 +131,7 @@ def main():
             game.key("Escape")
             game.click_plane(0, -240)       # Exit
             q.check(game.wait_exit(30) == 0, "Exit did not end the game with status 0")
-        print("PASS music heard, silenced and restored")
+        print("PASS music heard through %s, silenced and restored" % server.name)
         return 0
     except q.E2EFailure as failure:
         print("FAIL %s" % failure)

@@ -1,0 +1,32 @@
+#include "app/window_icon.h"
+
+#include <string>
+
+using namespace irr;
+
+io::path windowIconPath(u32 size) {
+    return io::path(("icons/app_icon_" + std::to_string(size) + ".png").c_str());
+}
+
+void appendNetWmIcon(const video::IImage& image, std::vector<unsigned long>& data) {
+    const core::dimension2du size = image.getDimension();
+    data.push_back(size.Width);
+    data.push_back(size.Height);
+    for (u32 y = 0; y < size.Height; ++y) {
+        for (u32 x = 0; x < size.Width; ++x) {
+            data.push_back(image.getPixel(x, y).color);
+        }
+    }
+}
+
+std::vector<unsigned long> loadNetWmIcon(video::IVideoDriver& driver) {
+    std::vector<unsigned long> data;
+    for (const u32 size : WindowIconSizes) {
+        video::IImage* image = driver.createImageFromFile(windowIconPath(size));
+        if (image) {
+            appendNetWmIcon(*image, data);
+            image->drop();
+        }
+    }
+    return data;
+}

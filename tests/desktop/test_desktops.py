@@ -1,0 +1,174 @@
+#!/usr/bin/python3
+"""The game on a real desktop (--desktop openbox, metacity, xfwm4, weston or
+mutter; none for a bare X server), full-screen and in a window. Full-screen
+covers the whole screen with no frame, panels included; the window carries
+the game's class, name, icon and pid; Space and clicks walk title, menu,
+options and character sheet; the desktop's own ways of closing end the game
+with status 0. On openbox, a window manager started after the game closes it
+with status 0 too, and the OpenGL renderer gets the same identity and
+full-screen."""
+import argparse
+import os
+import sys
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
+
+from e2e_common import q, parse_args, run_flows, changed_pixels  # noqa: E402
+import qs_desktop as d  # noqa: E402
+
+SCREEN = (1280, 800)
+WINDOW = (1024, 640)
+
+
+def close_button(s):
+    """Clicks the close button of the window's frame."""
+    buttons = s.title_bar_buttons()
+    q.check(buttons, "found no title bar buttons around the window")
+    s.click_screen(*buttons[-1])  # the close button is the rightmost
+
+
+def weston_close_button(s):
+    # weston draws its frame's buttons itself, in one X window: the close
+    # button sits at the top right, just above the client.
+    x, y, w, _ = s.window_geometry()
+    s.click_screen(x + w - 10, y - 13)
+
+
+class Desktop:
+    """How to start a desktop and how it closes a window and a full-screen
+    window; `panel` when it shows a panel in qs_desktop.PANEL_RGB;
+    `fullscreen_clicks` when test clicks reach a full-screen window."""
+
+    def __init__(self, start, close_window, close_fullscreen, panel, fullscreen_clicks=True):
+        self.start, self.close_window, self.close_fullscreen, self.panel = (
+            start, close_window, close_fullscreen, panel)
+        self.fullscreen_clicks = fullscreen_clicks
+
+
+def start_openbox_and_tint2(s):
+    s.start_openbox()
+    s.start_tint2()
+
+
+DESKTOPS = {
+    # No window manager at all: full-screen is the plain window at 0, 0 with
+    # the screen's size, and nobody frames a window.
+    "none": Desktop(lambda s: None, None, d.DesktopSession.close_request, False),
+    "openbox": Desktop(start_openbox_and_tint2, close_button, d.DesktopSession.wmctrl_close, True),
+    "metacity": Desktop(d.DesktopSession.start_metacity, d.DesktopSession.wmctrl_close,
+                        d.DesktopSession.close_request, False),
+    "xfwm4": Desktop(d.DesktopSession.start_xfwm4, close_button, d.DesktopSession.wmctrl_close, False),
+    "weston": Desktop(d.DesktopSession.start_weston, weston_close_button, d.DesktopSession.close_request, True),
+    # Headless mutter's own pointer never moves: test input goes straight
+    # into XWayland. Pointer motion still reaches a full-screen window there,
+    # but button presses do not (they do in a window): the full-screen run
+    # walks by keyboard only.
+    "mutter": Desktop(d.DesktopSession.start_mutter, d.DesktopSession.wmctrl_close,
+                      d.DesktopSession.close_request, False, fullscreen_clicks=False),
+}
+
+
+def desktop_session(args, settings):
+    return d.DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings,
+                            keep_dir=args.keep, expect_size=SCREEN)
+
+
+def walk_screens(s, clicks=True):
+    """Space on the title; clicks on Options, Done and Start; Escape back."""
+    s.wait_backdrop("title", 60)
+    s.key("space")
+    s.wait_backdrop("menu", 15, "the menu after Space")
+    if not clicks:
+        return
+    box = q.button_box(s, q.MUSIC_ON_Y)  # empty on the menu, the checkbox on the options
+    menu = s.screenshot(box)
+    s.click_plane(0, q.MENU_BUTTONS["Options"])
+    q.wait_until(lambda: changed_pixels(s.screenshot(box), menu) > 50, 10, 0.05, "the options panel")
+    s.click_plane(0, q.DONE_Y)
+    q.wait_until(lambda: changed_pixels(s.screenshot(box), menu) == 0, 10, 0.05, "the menu after Done")
+    s.click_plane(0, q.MENU_BUTTONS["Start"])
+    s.wait_backdrop("game", 15, "the character sheet after Start")
+    s.key("Escape")
+    s.wait_backdrop("menu", 15, "the menu after Escape")
+
+
+def flow_fullscreen(args, _):
+    desktop = DESKTOPS[args.desktop]
+    with desktop_session(args, q.settings_text(display_type="fullscreen")) as s:
+        desktop.start(s)
+        s.start()
+        s.wait_fullscreen()
+        if desktop.panel:
+            q.wait_until(lambda: s.panel_pixels() == 0, 10, 0.1, "the game to cover the panel")
+        d.check_identity(s, os.path.join(args.game_dir, os.pardir, "dist", "icons"))
+        walk_screens(s, desktop.fullscreen_clicks)
+        if args.screenshot:
+            shot = Image.fromarray(s.screen_shot())
+            shot.resize((960, 960 * shot.height // shot.width), Image.LANCZOS).save(args.screenshot, quality=80)
+        desktop.close_fullscreen(s)
+        d.wait_exit_status(s, 0, "closing the full-screen window on %s" % args.desktop)
+
+
+def flow_windowed(args, _):
+    desktop = DESKTOPS[args.desktop]
+    with desktop_session(args, q.settings_text(*WINDOW)) as s:
+        desktop.start(s)
+        s.start()
+        window, frame = s.window_geometry(), s.frame_geometry()
+        q.check(window[2:] == WINDOW, "the window is %s x %s, not %s x %s" % (window[2:] + WINDOW))
+        q.check(frame != window, "%s did not frame the window" % args.desktop)
+        if desktop.panel:
+            q.check(s.panel_pixels() > 1000, "the panel is hidden behind a window that is not full-screen")
+        walk_screens(s)
+        desktop.close_window(s)
+        d.wait_exit_status(s, 0, "closing the window on %s" % args.desktop)
+
+
+def flow_window_manager_started_later(args, _):
+    """No window manager ran before the game: the close protocol must be set
+    all the same, or openbox kills the game's connection."""
+    with desktop_session(args, q.settings_text(*WINDOW)) as s:
+        s.start()
+        s.wait_backdrop("title", 60)
+        s.start_openbox()
+        q.wait_until(lambda: s.frame_geometry() != s.window_geometry(), 20, 0.1, "openbox to frame the window")
+        s.wmctrl_close()
+        d.wait_exit_status(s, 0, "closing by a window manager started after the game")
+
+
+def flow_fullscreen_opengl(args, _):
+    """On OpenGL the engine names its window itself: the same identity and
+    full-screen."""
+    with desktop_session(args, q.settings_text(driver="opengl", display_type="fullscreen")) as s:
+        DESKTOPS[args.desktop].start(s)
+        s.start()
+        s.wait_fullscreen()
+        d.check_identity(s, os.path.join(args.game_dir, os.pardir, "dist", "icons"))
+        s.wait_backdrop("title", 60)
+        s.wmctrl_close()
+        d.wait_exit_status(s, 0, "closing the full-screen OpenGL window")
+        q.check("Using renderer: OpenGL" in s.log(), "the game did not render with OpenGL:\n" + s.log())
+
+
+for flow in (flow_fullscreen, flow_windowed, flow_window_manager_started_later, flow_fullscreen_opengl):
+    flow.screen = None  # the session picks its own screen
+
+
+def main():
+    own = argparse.ArgumentParser(add_help=False)
+    own.add_argument("--desktop", choices=sorted(DESKTOPS), required=True)
+    own.add_argument("--screenshot", help="save the full-screen menu as the desktop shows it, 960 pixels wide (JPEG)")
+    extra, sys.argv[1:] = own.parse_known_args()
+    args = parse_args(__doc__.split("\n\n")[0])
+    args.desktop, args.screenshot = extra.desktop, extra.screenshot
+    flows = [flow_fullscreen] if args.desktop == "none" else [flow_fullscreen, flow_windowed]
+    if args.desktop == "openbox":
+        flows += [flow_window_manager_started_later, flow_fullscreen_opengl]
+    return run_flows(args, flows)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,53 @@
+#!/usr/bin/python3
+"""The music as a player of a Debian 12 desktop hears it: through PipeWire
+(pipewire, wireplumber and pipewire-pulse, on a private runtime folder and
+session bus), with SDL choosing its output by itself. The same checks as
+through PulseAudio: heard on the title, silent once "Music On" is unticked,
+heard again once it is ticked."""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(REPO, "tests", "audio_e2e"))
+sys.path.insert(0, os.path.join(REPO, "scripts", "e2e"))
+
+import qs_desktop as d  # noqa: E402
+import test_music_heard as heard  # noqa: E402
+
+
+class PipeWireServer(heard.SoundServer):
+    """PipeWire with its session manager and PulseAudio server; a null sink
+    "qs", made the default, is recorded from its monitor like PulseAudio's."""
+
+    name = "PipeWire"
+    sdl_audio_driver = ""  # empty: SDL picks, as on a desktop
+
+    def start_server(self):
+        self.processes = []
+        bus = os.path.join(self.dir, "bus")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+        self.env["DISABLE_RTKIT"] = "1"
+        self._run(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus])
+        heard.q.wait_until(lambda: os.path.exists(bus), 15, 0.05, "the session bus")
+        self._run(["pipewire"])
+        heard.q.wait_until(lambda: os.path.exists(os.path.join(self.dir, "pipewire-0")), 15, 0.05, "PipeWire")
+        self._run(["wireplumber"])
+        self._run(["pipewire-pulse"])
+        heard.q.wait_until(lambda: self.pactl("info"), 15, 0.1, "pipewire-pulse to answer")
+        heard.q.check(self.pactl("load-module", "module-null-sink", "sink_name=qs", "rate=44100", "channels=2"),
+                      "PipeWire did not make the null sink")
+        heard.q.wait_until(lambda: "qs\t" in self.pactl("list", "short", "sinks"), 15, 0.1, "the null sink")
+        self.pactl("set-default-sink", "qs")
+        heard.q.wait_until(lambda: "Default Sink: qs\n" in self.pactl("info"), 15, 0.1, "qs as the default sink")
+
+    def _run(self, argv):
+        self.processes.append(d.Process(argv, self.env, os.path.join(self.dir, argv[0] + ".log")))
+
+    def stop_server(self):
+        for proc in reversed(getattr(self, "processes", [])):
+            proc.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(heard.main(PipeWireServer, __doc__))
