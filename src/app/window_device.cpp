@@ -2,7 +2,7 @@
 
 #include "app/engine_fullscreen.h"
 #include "app/retry.h"
-#include "app/x_screen.h"
+#include "app/x_failures.h"
 #include "common/log.h"
 
 using namespace irr;
@@ -14,7 +14,10 @@ IrrlichtDevice* openWindowDevice(const DeviceRequest& request) {
             return createDevice(driver, request.windowSize, 32, engineSwitchesMode, false, false, nullptr);
         }, 3);
     };
-    const XErrorsLogged survive;
+    // A GL driver that cannot set up a context under this X server raises an
+    // X error inside the device creation; Xlib's own handler would end the
+    // game there, before the software renderer could be tried.
+    watchXFailures(nullptr);
     IrrlichtDevice* device = create(request.driverType);
     if (!device && request.driverType == video::EDT_OPENGL) {
         logMessage("OpenGL is not available; using the software renderer");

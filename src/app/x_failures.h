@@ -14,8 +14,8 @@ constexpr int ExitStatusDisplayLost = 3;
 // - an X error about the window given to watchGameWindow() (it no longer
 //   exists) is remembered for gameWindowFailed() and otherwise ignored, as
 //   are errors on `ownConnection`, whose user checks its results (windows
-//   come and go while it looks through them); any other error is logged and
-//   the game goes on;
+//   come and go while it looks through them; null before it exists); any
+//   other error is logged and the game goes on;
 // - a lost connection logs one line, calls the function given to
 //   releaseOnDisplayLoss() and ends the process with ExitStatusDisplayLost.
 //   Xlib allows no return from there.

@@ -2,9 +2,6 @@
 
 #include <X11/Xlib.h>
 
-#include <string>
-
-#include "common/log.h"
 #include "app/retry.h"
 
 irr::core::dimension2du queryXScreenSize() {
@@ -17,21 +14,3 @@ irr::core::dimension2du queryXScreenSize() {
     XCloseDisplay(display);
     return size;
 }
-
-namespace {
-
-using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
-
-int logXError(Display*, XErrorEvent* event) {
-    const std::string line = "X error " + std::to_string(event->error_code) + " on request " +
-                             std::to_string(event->request_code) + "." + std::to_string(event->minor_code) +
-                             " while opening the window";
-    logMessage(line.c_str());
-    return 0;
-}
-
-}  // namespace
-
-XErrorsLogged::XErrorsLogged() : previous(reinterpret_cast<void*>(XSetErrorHandler(logXError))) {}
-
-XErrorsLogged::~XErrorsLogged() { XSetErrorHandler(reinterpret_cast<XErrorHandlerFn>(previous)); }
