@@ -13,10 +13,15 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,6 +58,35 @@ public:
     ~DeviceLock() { SDL_UnlockAudioDevice(device); }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
+};
+
+// SDL_InitSubSystem connects to the D-Bus session bus. With none (SSH, a bare
+// X session, CI), libdbus autolaunches one: dbus-launch is forked from the
+// whole game, which stalls the next frames, and the daemon outlives us. Audio
+// needs no bus, so while SDL initialises an unset address points nowhere;
+// SDL then gives D-Bus up for the rest of the process, and the variable is
+// unset again. A bus libdbus would find by itself ($XDG_RUNTIME_DIR/bus) is
+// left alone.
+class NoBusAutolaunch {
+public:
+    NoBusAutolaunch() : active_(std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !userBusExists()) {
+        if (active_) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+    ~NoBusAutolaunch() {
+        if (active_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    NoBusAutolaunch(const NoBusAutolaunch&) = delete;
+    NoBusAutolaunch& operator=(const NoBusAutolaunch&) = delete;
+
+private:
+    static bool userBusExists() {
+        const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+        if (runtimeDir == nullptr) return false;
+        struct stat st {};
+        const std::string socketPath = std::string(runtimeDir) + "/bus";
+        return stat(socketPath.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == getuid();
+    }
+    const bool active_;
 };
 
 int16_t saturate(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
@@ -140,7 +174,10 @@ BOOL BASS_Init(int deviceNumber, DWORD freq, DWORD, void*, const void*) {
     if (device != 0 || deviceNumber != -1 || freq == 0 || freq > 384000) return FALSE;
     // Otherwise SDL swallows Ctrl-C and the game can't be interrupted.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FALSE;
+    {
+        const NoBusAutolaunch noBus;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FALSE;
+    }
     // SDL_Init succeeds even with no sound card; only the open tells.
     SDL_AudioDeviceID opened = openDevice(freq);
     if (opened == 0) {
