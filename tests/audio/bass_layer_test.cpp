@@ -165,6 +165,26 @@ TEST(BassLayer, LeavesCtrlCToTheGame) {
     BASS_Free();
 }
 
+// Opening the device keeps SDL from autolaunching a session bus, but the
+// environment the game (and anything it starts) sees stays as it was.
+TEST(BassLayer, LeavesTheSessionBusAddressAsItFoundIt) {
+    useDummyDevice();
+    for (const char* address : {static_cast<const char*>(nullptr), "unix:path=/nonexistent/qs_bus"}) {
+        if (address)
+            setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+        else
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ASSERT_EQ(initDefault(), TRUE);
+        const char* after = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (address)
+            EXPECT_STREQ(after, address);
+        else
+            EXPECT_EQ(after, nullptr) << "left set to " << after;
+        BASS_Free();
+    }
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 struct NoDeviceCase {
     const char* driver;
     const char* alsaDevice;  // nullptr: leave AUDIODEV alone
