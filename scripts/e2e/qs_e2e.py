@@ -21,6 +21,8 @@ from PIL import Image
 from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import xtest
 
+import leftovers
+
 CLEAR_COLOUR = (0x3F, 0x3F, 0x3F)
 PROMPT_Y = -150.0
 MENU_BUTTONS = {"Start": 240.0, "Resume": 80.0, "Options": -80.0, "Exit": -240.0}
@@ -341,6 +343,9 @@ class Session:
         if prepare:
             prepare(self.workdir)
         self.env = dict(os.environ)
+        # Everything the game starts inherits it: close() ends what is left.
+        self.marker = leftovers.new_marker()
+        self.env[leftovers.MARKER] = self.marker
         if dummy_audio:
             self.env["SDL_AUDIODRIVER"] = "dummy"
         if env:
@@ -422,6 +427,8 @@ class Session:
                 except ProcessLookupError:
                     pass
                 self.proc.wait(10)
+            if getattr(self, "marker", None):
+                leftovers.end_all(self.marker)
         finally:
             if getattr(self, "_log", None):
                 self._log.close()

@@ -3,47 +3,27 @@
 session, CI), the game starts, plays and ends several times and leaves no
 process of its own behind: no dbus-launch, no dbus-daemon, nothing else.
 
-Every run gives the game a marker variable of its own in the environment.
-Whatever the game starts inherits it (dbus-launch and the daemon it forks
-do), so a process that still carries the marker once the run is over was
-left behind by it, whoever else is using the machine. It is looked for
-once the game has exited, while its X server still runs."""
+Every session gives the game a marker variable of its own in the
+environment (scripts/e2e/leftovers.py). Whatever the game starts inherits it
+(dbus-launch and the daemon it forks do), so a process that still carries it
+once the game has exited was left behind by the game, whoever else is using
+the machine. It is looked for while the game's X server still runs, as a
+desktop's would: an autolaunched bus lives as long as the display."""
 import argparse
-import os
-import uuid
 
 from e2e_common import q, session, reach_title, run_flows
 
-MARKER = "QS_LEFTOVER_MARKER"
-
-
-def processes_with(marker_value):
-    """{pid: command line} of every process whose environment holds the marker."""
-    wanted = ("%s=%s" % (MARKER, marker_value)).encode()
-    found = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/environ" % entry, "rb") as f:
-                if wanted not in f.read().split(b"\0"):
-                    continue
-            with open("/proc/%s/cmdline" % entry, "rb") as f:
-                found[int(entry)] = f.read().replace(b"\0", b" ").decode("utf-8", "replace").strip()
-        except OSError:
-            continue  # gone meanwhile, or not ours to read
-    return found
+import leftovers
 
 
 def run_once(args, size, how):
-    marker = uuid.uuid4().hex
-    with session(args, size, env={MARKER: marker}) as s:
+    with session(args, size) as s:
         # No session bus, and none that libdbus could find by itself.
         s.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         s.env.pop("XDG_RUNTIME_DIR", None)
         reach_title(s)
-        # Music started before the title: SDL's audio is up by now.
-        q.check(s.proc.pid in processes_with(marker),
+        # The music started before the title: SDL's audio is up by now.
+        q.check(s.proc.pid in leftovers.processes_with(s.marker),
                 "the running game does not carry the marker: leftovers could not be told")
         if how == "exit":
             s.key("space")
@@ -53,20 +33,12 @@ def run_once(args, size, how):
             s.close_request()
         status = s.wait_exit(30)
         q.check(status == 0, "the game ended with status %s" % status)
-        # Checked while the X server still runs, as a desktop's would: an
-        # autolaunched bus lives as long as the display, not the game.
         try:
             # A child still on its way out gets a moment; a daemon stays.
-            q.wait_until(lambda: not processes_with(marker), 5, 0.1, "the game's processes to end")
+            q.wait_until(lambda: not leftovers.processes_with(s.marker), 5, 0.1, "the game's processes to end")
         except q.E2EFailure:
-            left = processes_with(marker)
-            for pid in left:
-                try:
-                    os.kill(pid, 9)  # carries this run's marker: ours to end
-                except OSError:
-                    pass
-            raise q.E2EFailure("the game left %d process(es) running: %s" % (
-                len(left), "; ".join("%d %s" % item for item in sorted(left.items()))))
+            left = leftovers.end_all(s.marker)
+            raise q.E2EFailure("the game left %d process(es) running: %s" % (len(left), leftovers.describe(left)))
 
 
 def main():
