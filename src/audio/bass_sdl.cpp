@@ -1,6 +1,7 @@
 // The calls of bass.h on an SDL2 output device. Streams are decoded on SDL's
-// audio thread, a buffer at a time, inside the device callback: decoding runs
-// hundreds of times faster than real time, so no decoder thread is needed.
+// audio thread, a few buffers ahead, inside the device callback: decoding
+// runs hundreds of times faster than real time, so no decoder thread is
+// needed.
 //
 // Threads: the game calls everything from its main thread; the callback runs
 // on SDL's thread with the device lock held. Everything the callback touches
@@ -27,14 +28,49 @@
 namespace {
 
 constexpr int kChannels = 2;
+// Frames of one device buffer (see openDevice).
+constexpr int kDeviceFrames = 8192;
 constexpr DWORD kFullVolume = 10000;
 // A volume jump becomes a linear ramp this long, so muting doesn't click.
 constexpr double kRampSeconds = 0.005;
+
+// Each device buffer wakes the audio thread, which then finds the decoder's
+// code and tables cold. Decoding several buffers' worth at a time pays that
+// once for all of them. The volume is still applied buffer by buffer, on the
+// way out, so a mute is heard no later for it.
+constexpr size_t kDecodeAheadFrames = 16384;
 
 struct Stream {
     std::unique_ptr<Mp3Decoder> decoder;
     bool loop = false;
     bool playing = false;
+    std::vector<int16_t> ahead;  // decoded frames [aheadStart, aheadEnd) not yet played
+    size_t aheadStart = 0;
+    size_t aheadEnd = 0;
+
+    bool ended() const { return aheadStart == aheadEnd && decoder->ended(); }
+    void rewind() {
+        decoder->rewind();
+        aheadStart = aheadEnd = 0;
+    }
+    // Copies up to `frames` frames to `out`, decoding ahead when it runs dry.
+    // Fewer only at the end of a one-shot file or on a decode error.
+    size_t pull(int16_t* out, size_t frames) {
+        size_t done = 0;
+        while (done < frames) {
+            if (aheadStart == aheadEnd) {
+                if (decoder->ended()) break;
+                aheadStart = 0;
+                aheadEnd = decoder->fill(ahead.data(), kDecodeAheadFrames, loop);
+                if (aheadEnd == 0) break;
+            }
+            const size_t n = std::min(frames - done, aheadEnd - aheadStart);
+            std::copy_n(ahead.data() + aheadStart * kChannels, n * kChannels, out + done * kChannels);
+            aheadStart += n;
+            done += n;
+        }
+        return done;
+    }
 };
 
 struct Mixer {
@@ -91,7 +127,7 @@ private:
 
 int16_t saturate(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 
-// Fills `out` with the playing streams. The first decodes straight into it,
+// Fills `out` with the playing streams. The first is copied straight into it,
 // the rare others are added on top (saturating). Returns whether any played.
 bool mixStreams(int16_t* out, size_t frames) {
     std::fill(out, out + frames * kChannels, 0);
@@ -101,7 +137,7 @@ bool mixStreams(int16_t* out, size_t frames) {
         Stream& s = entry.second;
         if (!s.playing) continue;
         int16_t* dst = first ? out : mixer.decoded.data();
-        size_t got = s.decoder->fill(dst, frames, s.loop);
+        size_t got = s.pull(dst, frames);
         if (!first)
             for (size_t i = 0; i < got * kChannels; ++i) out[i] = saturate(out[i] + dst[i]);
         first = false;
@@ -147,10 +183,11 @@ SDL_AudioDeviceID openDevice(DWORD freq) {
     want.freq = static_cast<int>(freq);
     want.format = AUDIO_S16SYS;
     want.channels = kChannels;
-    // Background music needs no low latency. Each buffer costs a wake-up of
-    // the audio thread, which measured as much as the decoding itself at
-    // 1024 frames; at 4096 (93 ms) a volume change is still heard at once.
-    want.samples = 4096;
+    // Background music needs no low latency, and every buffer costs a
+    // wake-up of the audio thread (about 75 us here, more than decoding the
+    // buffer). 8192 frames (186 ms) halves them against 4096 while a volume
+    // change still reaches the device within about 0.19 s.
+    want.samples = kDeviceFrames;
     want.callback = fillDevice;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the hardware wants.
@@ -161,7 +198,7 @@ void resetMixer(DWORD freq) {
     mixer.streams.clear();
     mixer.gain = mixer.targetGain = 1.0f;
     mixer.rampStep = static_cast<float>(1.0 / (kRampSeconds * freq));
-    mixer.decoded.assign(8192 * kChannels, 0);
+    mixer.decoded.assign(kDeviceFrames * kChannels, 0);
     mixer.stats = QsAudioStats{};
     volume = kFullVolume;
 }
@@ -200,6 +237,7 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
     Stream stream;
     stream.decoder = std::move(decoder);
     stream.loop = (flags & BASS_SAMPLE_LOOP) != 0;
+    stream.ahead.assign(kDecodeAheadFrames * kChannels, 0);
     DeviceLock lock;
     mixer.streams.emplace(handle, std::move(stream));
     return handle;
@@ -212,7 +250,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
     if (it == mixer.streams.end()) return FALSE;
     Stream& s = it->second;
     // A stream that ran to its end starts over, like a fresh one.
-    if (restart || s.decoder->ended()) s.decoder->rewind();
+    if (restart || s.ended()) s.rewind();
     s.playing = true;
     return TRUE;
 }

@@ -108,6 +108,33 @@ TEST(BassLayer, StopSilencesThenPlayResumesOrRestarts) {
     EXPECT_EQ(countMismatches(out, runs[2].begin, runs[2].end, ref, 0), 0u) << "restart goes back to the start";
 }
 
+// The layer decodes ahead of what it plays: a one-shot stream has ended
+// only once the last decoded frame is out, and then plays again from the top.
+TEST(BassLayer, AOneShotStreamThatRanOutStartsOverOnPlay) {
+    const std::string music = fixture("loop44_stereo.mp3");  // 0.6 s
+    Pcm ref = decodeReference(music);
+    ScratchDir dir;
+    std::string file = dir.path() + "/out.raw";
+    recordTo(file);
+    ASSERT_EQ(initDefault(), TRUE);
+    HSTREAM h = openFile(music);
+    ASSERT_NE(h, 0u);
+    BASS_ChannelPlay(h, TRUE);
+    sleepMs(1200);
+    BASS_ChannelPlay(h, FALSE);
+    sleepMs(1200);
+    BASS_Free();
+
+    Pcm out = readRecording(file);
+    std::vector<SoundRun> runs = soundRuns(out);
+    ASSERT_EQ(runs.size(), 2u);
+    for (const SoundRun& run : runs) {
+        EXPECT_EQ(countMismatches(out, run.begin, run.end, ref, 0), 0u) << "plays from the first sample";
+        EXPECT_NEAR(static_cast<double>(run.end - run.begin), static_cast<double>(ref.frames()), 1024.0)
+            << "the whole file, once";
+    }
+}
+
 TEST(BassLayer, RejectsFilesThatAreNotMp3Audio) {
     useDummyDevice();
     ASSERT_EQ(initDefault(), TRUE);
