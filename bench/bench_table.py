@@ -21,9 +21,12 @@ def ratios(pairs):
     return [a / b for a, b in pairs if b > 0]
 
 
-def aa_spread(pairs):
-    """Largest deviation from 1 of a reference against itself."""
-    return max((abs(r - 1.0) for r in ratios(pairs)), default=float("nan"))
+def aa_spread(runs, screen, key):
+    """How far a reference measured against itself strays from 1: in every
+    run the median of its windows, as the figure takes the median of the
+    game's; the largest deviation over the runs (fresh instances each)."""
+    medians = [statistics.median(ratios(run["fps"][screen][key])) for run in runs if run["fps"][screen][key]]
+    return max((abs(m - 1.0) for m in medians), default=float("nan"))
 
 
 def fps_rows(tag, runs):
@@ -32,8 +35,8 @@ def fps_rows(tag, runs):
         windows = {key: [p for run in runs for p in run["fps"][screen][key]] for key in runs[0]["fps"][screen]}
         same, plane = windows["game/gui"], windows["game/plane"]
         ratio = statistics.median(ratios(same))
-        spread = aa_spread(windows["gui A/A"])
-        plane_text = "%.3f (A/A %.3f)" % (statistics.median(ratios(plane)), aa_spread(windows["plane A/A"]))
+        spread = aa_spread(runs, screen, "gui A/A")
+        plane_text = "%.3f (A/A %.3f)" % (statistics.median(ratios(plane)), aa_spread(runs, screen, "plane A/A"))
         rows.append(("%s: fps, %s" % (tag, screen), "%.1f fps" % statistics.median(a for a, _ in same),
                      "%.1f fps" % statistics.median(b for _, b in same), "%.3f" % ratio, "%.3f" % spread,
                      plane_text, ">= 0.97", verdict(ratio, 0.97, spread, True)))
