@@ -78,13 +78,28 @@ INSTANTIATE_TEST_SUITE_P(Rates, ResampledFile,
                                          ToneCase{"Stereo22k", "tone22_stereo.mp3"}),
                          [](const testing::TestParamInfo<ToneCase>& info) { return std::string(info.param.name); });
 
-TEST(BassLayer, StopSilencesThenPlayResumesOrRestarts) {
-    const std::string music = fixture("loop44_stereo.mp3");
-    Pcm ref = decodeReference(music);
+// A device that records exactly what it plays, and the looping test music.
+class RecordedPlay : public testing::Test {
+protected:
+    void SetUp() override {
+        recordTo(file);
+        ASSERT_EQ(initDefault(), TRUE);
+    }
+    // Closes the device and returns the stretches of sound it played.
+    std::vector<SoundRun> heard() {
+        BASS_Free();
+        out = readRecording(file);
+        return soundRuns(out);
+    }
+
+    const std::string music = fixture("loop44_stereo.mp3");  // 0.6 s
+    const Pcm ref = decodeReference(music);
     ScratchDir dir;
-    std::string file = dir.path() + "/out.raw";
-    recordTo(file);
-    ASSERT_EQ(initDefault(), TRUE);
+    const std::string file = dir.path() + "/out.raw";
+    Pcm out;
+};
+
+TEST_F(RecordedPlay, StopSilencesThenPlayResumesOrRestarts) {
     HSTREAM h = openFile(music, BASS_SAMPLE_LOOP);
     ASSERT_NE(h, 0u);
     BASS_ChannelPlay(h, TRUE);
@@ -97,10 +112,8 @@ TEST(BassLayer, StopSilencesThenPlayResumesOrRestarts) {
     sleepMs(250);
     BASS_ChannelPlay(h, TRUE);
     sleepMs(250);
-    BASS_Free();
 
-    Pcm out = readRecording(file);
-    std::vector<SoundRun> runs = soundRuns(out);
+    std::vector<SoundRun> runs = heard();
     ASSERT_EQ(runs.size(), 3u);
     size_t firstLength = runs[0].end - runs[0].begin;
     EXPECT_EQ(countMismatches(out, runs[0].begin, runs[0].end, ref, 0), 0u) << "starts at the first sample";
@@ -110,23 +123,15 @@ TEST(BassLayer, StopSilencesThenPlayResumesOrRestarts) {
 
 // The layer decodes ahead of what it plays: a one-shot stream has ended
 // only once the last decoded frame is out, and then plays again from the top.
-TEST(BassLayer, AOneShotStreamThatRanOutStartsOverOnPlay) {
-    const std::string music = fixture("loop44_stereo.mp3");  // 0.6 s
-    Pcm ref = decodeReference(music);
-    ScratchDir dir;
-    std::string file = dir.path() + "/out.raw";
-    recordTo(file);
-    ASSERT_EQ(initDefault(), TRUE);
+TEST_F(RecordedPlay, AOneShotStreamThatRanOutStartsOverOnPlay) {
     HSTREAM h = openFile(music);
     ASSERT_NE(h, 0u);
     BASS_ChannelPlay(h, TRUE);
     sleepMs(1200);
     BASS_ChannelPlay(h, FALSE);
     sleepMs(1200);
-    BASS_Free();
 
-    Pcm out = readRecording(file);
-    std::vector<SoundRun> runs = soundRuns(out);
+    std::vector<SoundRun> runs = heard();
     ASSERT_EQ(runs.size(), 2u);
     for (const SoundRun& run : runs) {
         EXPECT_EQ(countMismatches(out, run.begin, run.end, ref, 0), 0u) << "plays from the first sample";
