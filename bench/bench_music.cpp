@@ -9,16 +9,21 @@
 // Printed, one figure a line ("name: value"):
 //   alone_ms        libmpg123 alone, median of the alone runs
 //   alone_aa        largest deviation of one alone run from that median (A/A)
-//   layer_ms        the audio thread(s) while the music played in real time
+//   layer_ms        the audio thread(s) while the music played in real time,
+//                   from the first buffer on (opening is start-up)
 //   ratio           layer_ms / alone_ms
 //   underruns       callbacks in which the playing stream came up short
 //   wakeups_per_s   device callbacks a second
+//   buffer_frames   frames the device asks for at each wake-up
+//   sdl_wakeups_ms  SDL's device thread alone for as long, with a callback
+//                   that only writes silence: the floor under layer_ms
 //   mute_latency_ms from BASS_SetConfig(volume 0) to the first silent frame
 //                   leaving for the device (the disk driver writes a buffer
 //                   when it starts playing it)
 #include "audio_inspect.h"
 #include "bass.h"
 
+#include <SDL.h>
 #include <mpg123.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -98,23 +104,61 @@ void waitForFrames(uint64_t frames) {
 
 struct RealTimeRun {
     double cpu = -1.0;  // seconds of every thread but this one
-    QsAudioStats stats;
+    uint64_t frames = 0;
+    uint64_t callbacks = 0;
+    uint64_t underruns = 0;
     double seconds = 0.0;
 };
 
-// This thread only sleeps and polls; its own CPU is taken off the process's.
+double othersCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+
+// Measured from the first buffer on: opening the device and the file are
+// start-up, not playing. This thread only sleeps and polls; its own CPU is
+// taken off the process's.
 RealTimeRun playInRealTime(const char* path, uint64_t frames) {
     RealTimeRun run;
-    const double process0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double self0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const auto wall0 = Clock::now();
     if (startMusic(path) == 0) return run;
-    waitForFrames(frames);
-    run.stats = qs_audio_stats();
+    waitForFrames(1);
+    const QsAudioStats first = qs_audio_stats();
+    const double cpu0 = othersCpuSeconds();
+    const auto wall0 = Clock::now();
+    waitForFrames(first.streamFrames + frames);
+    const QsAudioStats last = qs_audio_stats();
+    run.cpu = othersCpuSeconds() - cpu0;
     run.seconds = std::chrono::duration<double>(Clock::now() - wall0).count();
     BASS_Free();
-    run.cpu = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) - (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - self0);
+    run.frames = last.streamFrames - first.streamFrames;
+    run.callbacks = last.callbacks - first.callbacks;
+    run.underruns = last.underruns;
     return run;
+}
+
+void SDLCALL silence(void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<size_t>(len)); }
+
+// SDL's own share: the same device and buffer size with a callback that
+// only writes silence, for the same time. What the layer costs beyond this
+// and the decoding is its own.
+double sdlWakeUpsSeconds(int bufferFrames, double seconds) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1.0;
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(bufferFrames);
+    want.callback = silence;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    double cpu = -1.0;
+    if (device != 0) {
+        SDL_PauseAudioDevice(device, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // past the thread's start
+        const double cpu0 = othersCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        cpu = othersCpuSeconds() - cpu0;
+        SDL_CloseAudioDevice(device);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return cpu;
 }
 
 // Watches the disk driver's file grow, noting when each size was first seen.
@@ -219,7 +263,7 @@ int main(int argc, char** argv) {
 
     const RealTimeRun layer = playInRealTime(path, frames);
     std::vector<double> alone;
-    for (int i = 0; i < aloneRuns; ++i) alone.push_back(decodeAlone(path, layer.stats.streamFrames));
+    for (int i = 0; i < aloneRuns; ++i) alone.push_back(decodeAlone(path, layer.frames));
     if (layer.cpu < 0 || *std::min_element(alone.begin(), alone.end()) < 0) {
         std::fprintf(stderr, "bench_music: cannot play %s\n", path);
         return 1;
@@ -228,17 +272,22 @@ int main(int argc, char** argv) {
     double aloneSpread = 0.0;
     for (double a : alone) aloneSpread = std::max(aloneSpread, std::fabs(a / aloneMedian - 1.0));
 
+    const int bufferFrames = static_cast<int>(layer.frames / std::max<uint64_t>(1, layer.callbacks));
+    const double floor = sdlWakeUpsSeconds(bufferFrames, layer.seconds);
+
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     const double latency = muteLatencyMs(path, out);
 
     std::printf("music: %s, %.1f s played in real time (%.1f s of audio)\n", path, layer.seconds,
-                static_cast<double>(layer.stats.streamFrames) / kRate);
+                static_cast<double>(layer.frames) / kRate);
     std::printf("alone_ms: %.2f\n", aloneMedian * 1e3);
     std::printf("alone_aa: %.4f\n", aloneSpread);
     std::printf("layer_ms: %.2f\n", layer.cpu * 1e3);
     std::printf("ratio: %.3f\n", layer.cpu / aloneMedian);
-    std::printf("underruns: %llu\n", static_cast<unsigned long long>(layer.stats.underruns));
-    std::printf("wakeups_per_s: %.2f\n", static_cast<double>(layer.stats.callbacks) / layer.seconds);
+    std::printf("underruns: %llu\n", static_cast<unsigned long long>(layer.underruns));
+    std::printf("wakeups_per_s: %.2f\n", static_cast<double>(layer.callbacks) / layer.seconds);
     std::printf("mute_latency_ms: %.1f\n", latency);
+    std::printf("buffer_frames: %d\n", bufferFrames);
+    std::printf("sdl_wakeups_ms: %.2f\n", floor * 1e3);
     return 0;
 }

@@ -85,6 +85,14 @@ def music_rows(music):
         ("music: CPU for %.0f s played in real time" % music["seconds"], "%.1f ms" % music["layer_ms"],
          "%.1f ms" % music["alone_ms"], "%.3f" % music["ratio"], "%.3f" % music["alone_aa"], "", "<= 1.5",
          verdict(music["ratio"], 1.5, music["alone_aa"], False)),
+        # SDL's device thread with a silent callback costs this much by
+        # itself: what is left is the layer's own share beside the decoding.
+        ("music: the same beyond SDL's own wake-ups (%.1f ms, %d-frame buffers)" % (
+            music["sdl_wakeups_ms"], music["buffer_frames"]),
+         "%.1f ms" % (music["layer_ms"] - music["sdl_wakeups_ms"]), "%.1f ms" % music["alone_ms"],
+         "%.3f" % ((music["layer_ms"] - music["sdl_wakeups_ms"]) / music["alone_ms"]), "%.3f" % music["alone_aa"],
+         "", "<= 1.5", verdict((music["layer_ms"] - music["sdl_wakeups_ms"]) / music["alone_ms"], 1.5,
+                               music["alone_aa"], False)),
         ("music: underruns", "%d" % music["underruns"], "", "", "", "", "0",
          "met" if music["underruns"] == 0 else "MISSED"),
         ("music: mute to silence at the device", "%.0f ms" % music["mute_latency_ms"], "", "", "", "",

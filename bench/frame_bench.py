@@ -200,7 +200,8 @@ def music_figures(args):
             figures[key] = float(value)
         except ValueError:
             pass
-    needed = ("alone_ms", "alone_aa", "layer_ms", "ratio", "underruns", "mute_latency_ms")
+    needed = ("alone_ms", "alone_aa", "layer_ms", "ratio", "underruns", "mute_latency_ms", "sdl_wakeups_ms",
+              "buffer_frames")
     return figures if all(k in figures for k in needed) else None
 
 
