@@ -184,8 +184,8 @@ SDL_AudioDeviceID openDevice(DWORD freq) {
     want.format = AUDIO_S16SYS;
     want.channels = kChannels;
     // Background music needs no low latency, and every buffer costs a
-    // wake-up of the audio thread (about 75 us here, more than decoding the
-    // buffer). 8192 frames (186 ms) halves them against 4096 while a volume
+    // wake-up of SDL's audio thread (60 to 140 us of CPU here, on top of the
+    // decoding). 8192 frames (186 ms) halves them against 4096 while a volume
     // change still reaches the device within about 0.19 s.
     want.samples = kDeviceFrames;
     want.callback = fillDevice;
