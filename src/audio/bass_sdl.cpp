@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kChannels = 2;
 // Frames of one device buffer (see openDevice).
-constexpr int kDeviceFrames = 8192;
+constexpr int kDeviceFrames = 6144;
 constexpr DWORD kFullVolume = 10000;
 // A volume jump becomes a linear ramp this long, so muting doesn't click.
 constexpr double kRampSeconds = 0.005;
@@ -185,8 +185,11 @@ SDL_AudioDeviceID openDevice(DWORD freq) {
     want.channels = kChannels;
     // Background music needs no low latency, and every buffer costs a
     // wake-up of SDL's audio thread (60 to 140 us of CPU here, on top of the
-    // decoding). 8192 frames (186 ms) halves them against 4096 while a volume
-    // change still reaches the device within about 0.19 s.
+    // decoding). 6144 frames (139 ms) cuts them by a third against 4096. A
+    // volume change is heard once what is already queued has played: one
+    // buffer on SDL's disk and dummy drivers, up to two through a sound
+    // server (SDL's PulseAudio backend keeps one more buffer there), so
+    // about 0.2 s at most; 8192 frames took that to 0.35 s.
     want.samples = kDeviceFrames;
     want.callback = fillDevice;
     SDL_AudioSpec have{};
