@@ -117,7 +117,8 @@ def compare_pixels(s, reference, screen, out_dir, tag):
 
 def start_everything(args, s, game, refs, game_first):
     """Start-up figures of the game and every reference, each started with all
-    the others paused; which side starts first alternates between runs."""
+    the others paused; whether the game starts first or last alternates
+    between runs."""
     first = {}
 
     def start_game():
@@ -127,7 +128,12 @@ def start_everything(args, s, game, refs, game_first):
         game.log.wait_frames(2, 60, s.running)
         first["game"] = game.log.first_frames()
 
-    order = ["game"] + list(refs) if game_first else list(refs) + ["game"]
+    # The game next to gui_a, its twin gui_b furthest from both: the machine's
+    # speed moves between starts, and the A/A spread must see as much of
+    # that as the game's figure does.
+    order = ["game", "gui_a", "plane_a", "plane_b", "gui_b"]
+    if not game_first:
+        order.reverse()
     for name in order:
         if name == "game":
             start_game()
