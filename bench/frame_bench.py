@@ -1,30 +1,34 @@
 #!/usr/bin/python3
-"""Measures the real game against bench_reference (the engine alone drawing
-the same plane) from outside, side by side in one run, and prints a table of
-ratios. Both programs run with the frame_probe LD_PRELOAD library, which logs
-every presented frame; runs of the game and the reference alternate and every
-figure is the median over the repetitions.
+"""Measures the real game against the engine alone (bench_reference) from
+outside, and prints one table: every figure with its ratio, the A/A spread of
+its reference measured against itself the same way, and met or not.
 
-  frame rate   on the title, menu, options and sheet screens, against the
-               reference's frame rate: short windows of the two alternate,
-               the one not measured paused (SIGSTOP), and this driver only
-               sleeps during a window
-  start-up     process start to the first presented frame (the splash)
-  after-splash first to second presented frame: the game draws the splash,
-               builds the character, music and controls and sets the screen
-               images decoding, then its main loop presents the second frame.
-               The reference's same gap (the engine's first turn of events
-               and one frame) is taken off: the difference is the game's work
-  CPU          start-up and after-splash again as CPU time of the drawing
-               thread, which the rest of a busy machine hardly changes
-  memory       peak resident set (VmHWM) at the end of the run; the reference
-               holds the same textures the game holds by then
+Same CPU. The game and every reference run on one CPU (--game-cpu), their X
+servers and this driver on another (--x-cpu): the two CPUs of a VM can run
+at different speeds, and unpinned ratios would mostly measure where the
+scheduler put each program. Frame rates are taken in windows in which two
+programs run at the same time on that CPU, each on its own Xvfb, and all
+others are paused (SIGSTOP): both see the same machine, so their ratio holds
+still while the machine's own speed moves.
+
+The references. "gui" draws what the game draws on each screen (the same
+font, skin, texts, buttons and checkbox, built the plain engine way); its
+screenshots must equal the game's pixel for pixel, and the harness says when
+they do not. The frame rate goal is against it. "plane" draws the backdrop
+alone; the game's ratio to it shows what the GUI costs. Two instances of
+each run in every repetition; each pair measured against its twin gives the
+noise floor (A/A).
+
+Each repetition starts fresh instances of everything. On each screen the
+windows game/gui, game/plane, gui/gui and plane/plane follow each other
+--rounds times. Start-up (process start to the first presented frame), the
+work after the splash (first to second frame, less the reference's own gap)
+and peak memory are taken against the gui reference, its twin giving their
+A/A spread. The music is bench_music (real time through SDL's disk driver).
 """
 import argparse
 import os
 import shutil
-import signal
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -35,78 +39,16 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "scripts", "e2e"))
 import qs_e2e as q  # noqa: E402
+import leftovers  # noqa: E402
+from PIL import Image  # noqa: E402
 
-SCREEN_IMAGES = ["developer_screen.png", "title_screen.png", "menu_screen.png", "game_screen.png",
-                 "highlight_green.png", "highlight_none.png"]
-FONT_PAGES = ["fonts/font_comic_16_0.png", "fonts/font_comic_20_0.png", "fonts/font_comic_24_0.png"]
-CHECKMARKS = ["icons/checkmark_24.png", "icons/checkmark_32.png", "icons/checkmark_48.png"]
-SCREENS = ["title", "menu", "options", "sheet"]
+import bench_table as table  # noqa: E402
+from bench_programs import FrameLog, Program, Reference, peak_rss_mib  # noqa: E402
 
-
-class FrameLog:
-    """The probe's log: process start and presented frames (CLOCK_MONOTONIC ns)."""
-
-    def __init__(self, path, size):
-        self.path = path
-        self.size = size
-
-    def read(self):
-        start, frames, cpu = None, [], []
-        try:
-            with open(self.path) as f:
-                lines = f.read().splitlines()
-        except FileNotFoundError:
-            return None, []
-        for line in lines:
-            fields = line.split()
-            if fields[:1] == ["start"] and start is None:
-                start = int(fields[1])
-            elif fields[:1] == ["frame"] and len(fields) == 5:
-                w, h = int(fields[2]), int(fields[3])
-                # XPutImage frames are window sized; glXSwapBuffers logs 0 x 0.
-                if (w, h) in (tuple(self.size), (0, 0)):
-                    frames.append(int(fields[1]))
-                    cpu.append(int(fields[4]))
-        self.cpu = cpu
-        return start, frames
-
-    def wait_frames(self, count, timeout=60, alive=lambda: True):
-        def enough():
-            q.check(alive(), "the program exited before presenting %d frames" % count)
-            return len(self.read()[1]) >= count
-        q.wait_until(enough, timeout, 0.02, "%d presented frames in %s" % (count, self.path))
-
-    def frames_between(self, t0, t1):
-        return [t for t in self.read()[1] if t0 < t <= t1]
-
-
-def cpu_seconds(pid):
-    """User + system CPU time of the whole process (every thread)."""
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def measure_window(log, seconds, pid):
-    """(frames per second, CPU ms per frame) over `seconds` in which this
-    driver does nothing but sleep. The second figure shows the cost of a
-    frame even when other work on the machine takes turns with the program."""
-    t0, c0 = time.monotonic_ns(), cpu_seconds(pid)
-    time.sleep(seconds)
-    t1, c1 = time.monotonic_ns(), cpu_seconds(pid)
-    frames = log.frames_between(t0, t1)
-    if len(frames) < 2:
-        return 0.0, float("nan")
-    fps = (len(frames) - 1) / ((frames[-1] - frames[0]) * 1e-9)
-    return fps, (c1 - c0) * 1e3 / (fps * (t1 - t0) * 1e-9)
-
-
-def peak_rss_kib(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    raise q.E2EFailure("no VmHWM for process %d" % pid)
+DEFAULT_CONFIGS = "software:1920x1200:2,software:1280x720:2,opengl:1280x720:4"
+REFERENCES = [("gui_a", "gui"), ("gui_b", "gui"), ("plane_a", "plane"), ("plane_b", "plane")]
+WINDOW_PAIRS = [("game/gui", "game", "gui_a"), ("game/plane", "game", "plane_a"),
+                ("gui A/A", "gui_b", "gui_a"), ("plane A/A", "plane_b", "plane_a")]
 
 
 def button_crop(s, y):
@@ -123,159 +65,165 @@ def click_until_changed(s, y_click, y_watch):
                  "the screen to change after a click at %s" % y_click)
 
 
-class Reference:
-    """bench_reference on its own Xvfb, holding the textures the game holds."""
-
-    def __init__(self, args, driver, size, tmp):
-        w, h = size
-        self.log = FrameLog(os.path.join(tmp, "reference_frames.log"), size)
-        held = [os.path.join("images", i) for i in SCREEN_IMAGES]
-        cls = q.display_class(w, h)
-        held += [FONT_PAGES[cls], CHECKMARKS[cls]]
-        self.command = [args.reference, driver, str(w), str(h), args.assets_dir, "images/developer_screen.png"] + held
-        self.env = dict(os.environ, LD_PRELOAD=args.probe, QS_FRAME_LOG=self.log.path)
-        self.out_path = os.path.join(tmp, "reference.log")
-        self.proc = None
-        self.xvfb = q.Xvfb(w, h, tmp)
-        self.env["DISPLAY"] = self.xvfb.name
-
-    def start(self, result):
-        """Starts it; notes ms from process start to its first frame."""
-        # Its own session, as the game gets from Session: with the kernel's
-        # autogroups both are then scheduled as a group of their own.
-        with open(self.out_path, "wb") as out:
-            self.proc = subprocess.Popen(self.command, env=self.env, stdout=out, stderr=subprocess.STDOUT,
-                                         start_new_session=True)
-        # The third frame follows the loading of the held textures.
-        self.log.wait_frames(3, 60, lambda: self.proc.poll() is None)
-        start, frames = self.log.read()
-        note_first_frames(result, start, frames, self.log.cpu)
-
-    def close(self):
-        try:
-            if self.proc is not None and self.proc.poll() is None:
-                self.proc.kill()
-                self.proc.wait(10)
-        finally:
-            self.xvfb.stop()
+def go_to(s, screen):
+    """Drives the game from the previous screen of the walk to `screen`."""
+    if screen == "title":
+        s.wait_backdrop("title", 30)
+    elif screen == "menu":
+        s.key("space")
+        s.wait_backdrop("menu", 15)
+    elif screen == "options":
+        click_until_changed(s, q.MENU_BUTTONS["Options"], q.DONE_Y)
+    elif screen == "sheet":
+        click_until_changed(s, q.DONE_Y, q.DONE_Y)
+        s.click_plane(0, q.MENU_BUTTONS["Start"])
+        s.wait_backdrop("game", 15)
+    s.move(s.size[0] - 3, s.size[1] - 3)
 
 
-class Paused:
-    """SIGSTOP for the length of a with-block: the other program then has the
-    machine to itself (as far as the rest of the machine allows)."""
-
-    def __init__(self, pid):
-        self.pid = pid
-
-    def __enter__(self):
-        os.kill(self.pid, signal.SIGSTOP)
-
-    def __exit__(self, *exc):
-        os.kill(self.pid, signal.SIGCONT)
-        return False
-
-
-def game_startup(s, log, result):
-    """Starts the game; notes ms to its first frame and from the first frame
-    to the second, in wall time and in CPU time of the drawing thread."""
-    s.start(wait_window=False)
-    # Only xdotool runs from this env from now on: keep the probe out of it.
-    del s.env["LD_PRELOAD"]
-    # Nothing else may load the machine during start-up: only the log is read.
-    log.wait_frames(2, 60, s.running)
-    start, frames = log.read()
-    note_first_frames(result, start, frames, log.cpu)
+def measure_pair(a, b, seconds):
+    """(fps of a, fps of b) over `seconds` in which only they run."""
+    a.resume()
+    b.resume()
+    try:
+        time.sleep(0.15)  # the first frame after a pause is a partial one
+        t0 = time.monotonic_ns()
+        time.sleep(seconds)
+        t1 = time.monotonic_ns()
+    finally:
+        a.pause()
+        b.pause()
+    return a.log.fps_between(t0, t1), b.log.fps_between(t0, t1)
 
 
-def note_first_frames(result, start, frames, cpu):
-    result["startup"] = (frames[0] - start) * 1e-6
-    result["startup_cpu"] = cpu[0] * 1e-6
-    result["after_splash"] = (frames[1] - frames[0]) * 1e-6
-    result["after_splash_cpu"] = (cpu[1] - cpu[0]) * 1e-6
+def compare_pixels(s, reference, screen, out_dir, tag):
+    """Whether a screenshot of the game equals one of the gui reference (the
+    title's prompt blinks in both: any moment within a few seconds where they
+    agree counts). Returns the fewest differing pixels seen."""
+    fewest, end = None, time.monotonic() + 5
+    while time.monotonic() < end:
+        game, ref = s.screenshot(), reference.screenshot()
+        differing = int((game != ref).any(axis=2).sum())
+        if fewest is None or differing < fewest:
+            fewest, worst = differing, (game, ref)
+        if differing == 0:
+            return 0
+        time.sleep(0.1)
+    os.makedirs(out_dir, exist_ok=True)
+    for name, image in zip(("game", "reference"), worst):
+        Image.fromarray(image).save(os.path.join(out_dir, "%s_%s_%s.png" % (tag.replace(" ", "_"), screen, name)))
+    return fewest
 
 
-def paired_run(args, driver, size, game_first):
-    """One run of the game through its screens beside a run of the reference.
-    On every screen, windows of the game and of the reference alternate (the
-    one not measured is paused), so both see the same machine."""
+def start_everything(args, s, game, refs, game_first):
+    """Start-up figures of the game and every reference, each started with all
+    the others paused; whether the game starts first or last alternates
+    between runs."""
+    first = {}
+
+    def start_game():
+        s.start(wait_window=False)
+        del s.env["LD_PRELOAD"]  # only xdotool runs from this env from now on
+        game.pid = s.proc.pid
+        game.log.wait_frames(2, 60, s.running)
+        first["game"] = game.log.first_frames()
+
+    # The game next to gui_a, its twin gui_b furthest from both: the machine's
+    # speed moves between starts, and the A/A spread must see as much of
+    # that as the game's figure does.
+    order = ["game", "gui_a", "plane_a", "plane_b", "gui_b"]
+    if not game_first:
+        order.reverse()
+    for name in order:
+        if name == "game":
+            start_game()
+            game.pause()
+        else:
+            first[name] = refs[name].start()
+            refs[name].pause()
+    return first
+
+
+def run_once(args, driver, size, game_first, tag):
+    """One repetition: fresh game and references through every screen."""
     w, h = size
     tmp = tempfile.mkdtemp(prefix="qs_bench_")
     log = FrameLog(os.path.join(tmp, "game_frames.log"), size)
-    env = {"LD_PRELOAD": args.probe, "QS_FRAME_LOG": log.path}
-    game, ref = {}, {}
-    reference = Reference(args, driver, size, tmp)
+    game = Program("game", log)
+    command = ["taskset", "-c", str(args.game_cpu), os.path.join(args.game_dir, "quarrystone")]
+    run = {"fps": {}, "pixels": {}}
+    refs = {}
     try:
         with q.Session(args.game_dir, args.assets_dir, screen=size, settings=q.settings_text(w, h, driver),
-                       env=env) as s:
-            if not game_first:
-                reference.start(ref)
-                with Paused(reference.proc.pid):
-                    game_startup(s, log, game)
-            else:
-                game_startup(s, log, game)
-                with Paused(s.proc.pid):
-                    reference.start(ref)
-            os.kill(reference.proc.pid, signal.SIGSTOP)
+                       env={"LD_PRELOAD": args.probe, "QS_FRAME_LOG": log.path}, command=command) as s:
+            args.adjust_env(s.env)
+            for name, content in REFERENCES:
+                refs[name] = Reference(name, args, driver, size, content, tmp, s.marker)
+            run["first"] = start_everything(args, s, game, refs, game_first)
+            game.resume()
             s.wait_window()
-            s.wait_backdrop("title", 30)
-
-            def measure(screen):
-                s.move(w - 3, h - 3)  # off every control: no hover look
-                time.sleep(0.3)  # let the last screenshot's load on the X server pass
-                for _ in range(args.pairs):
-                    game.setdefault(screen, []).append(measure_window(log, args.seconds, s.proc.pid))
-                    with Paused(s.proc.pid):
-                        os.kill(reference.proc.pid, signal.SIGCONT)
-                        ref.setdefault(screen, []).append(
-                            measure_window(reference.log, args.seconds, reference.proc.pid))
-                        os.kill(reference.proc.pid, signal.SIGSTOP)
-
-            measure("title")
-            s.key("space")
-            s.wait_backdrop("menu", 15)
-            measure("menu")
-            click_until_changed(s, q.MENU_BUTTONS["Options"], q.DONE_Y)
-            measure("options")
-            click_until_changed(s, q.DONE_Y, q.DONE_Y)
-            s.click_plane(0, q.MENU_BUTTONS["Start"])
-            s.move(w - 3, h - 3)
-            s.wait_backdrop("game", 15)
-            measure("sheet")
-            game["memory"] = peak_rss_kib(s.proc.pid) / 1024.0
-            ref["memory"] = peak_rss_kib(reference.proc.pid) / 1024.0
+            programs = dict(refs, game=game)
+            for screen in table.SCREENS:
+                go_to(s, screen)
+                for ref in refs.values():
+                    ref.resume()
+                    ref.show(screen)
+                    ref.pause()
+                refs["gui_a"].resume()
+                run["pixels"][screen] = compare_pixels(s, refs["gui_a"], screen, args.pixel_dir, tag)
+                refs["gui_a"].pause()
+                game.pause()
+                windows = {key: [] for key, _, _ in WINDOW_PAIRS}
+                for n in range(args.rounds):
+                    for key, a, b in (WINDOW_PAIRS if n % 2 == 0 else WINDOW_PAIRS[::-1]):
+                        windows[key].append(measure_pair(programs[a], programs[b], args.seconds))
+                run["fps"][screen] = windows
+                game.resume()
+            run["memory"] = {"game": peak_rss_mib(game.pid), "gui_a": peak_rss_mib(refs["gui_a"].pid),
+                             "gui_b": peak_rss_mib(refs["gui_b"].pid)}
+            for ref in refs.values():
+                ref.resume()
+                ref.close()
+            # The game ends as a player would end it; nothing of it may stay.
+            s.close_request()
+            s.wait_exit(30)
+            run["left"] = leftovers.processes_with(s.marker)
     finally:
-        reference.close()
+        for ref in refs.values():
+            ref.close()
         shutil.rmtree(tmp, ignore_errors=True)
-    return game, ref
+    return run
 
 
-def music_ratio(args):
-    """bench_music's own game/reference figures (it alternates its runs too)."""
-    out = subprocess.run([args.music_bench, os.path.join(args.game_dir, "sound", "music.mp3"), "20", "5"],
-                         capture_output=True, text=True, timeout=300).stdout
-    figures = {}
-    for line in out.splitlines():
-        if "libmpg123 alone:" in line:
-            figures["alone"] = float(line.split(":")[1].split()[0])
-        elif "through the layer:" in line:
-            figures["layer"] = float(line.split(":")[1].split()[0])
-    return figures
+def music_figures(args):
+    command = ["taskset", "-c", str(args.game_cpu), args.music_bench,
+               os.path.join(args.game_dir, "sound", "music.mp3"), str(args.music_seconds)]
+    result = subprocess.run(command, capture_output=True, text=True, timeout=300)
+    figures = {"seconds": args.music_seconds}
+    for line in result.stdout.splitlines():
+        key, _, value = line.partition(": ")
+        try:
+            figures[key] = float(value)
+        except ValueError:
+            pass
+    needed = ("alone_ms", "alone_aa", "layer_ms", "ratio", "underruns", "mute_latency_ms", "sdl_wakeups_ms",
+              "buffer_frames")
+    return figures if all(k in figures for k in needed) else None
 
 
-def row(figure, game, reference, unit, goal_text, ratio_ok):
-    ratio = game / reference if reference else float("nan")
-    return (figure, "%.1f %s" % (game, unit), "%.1f %s" % (reference, unit), "%.3f" % ratio, goal_text,
-            "met" if ratio_ok(ratio) else "MISSED")
-
-
-def main():
+def parse_args():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", required=True, help="build folder with game/, assets/ and bench/")
-    parser.add_argument("--reps", type=int, default=3)
-    parser.add_argument("--seconds", type=float, default=0.7, help="length of one frame-rate window")
-    parser.add_argument("--pairs", type=int, default=6, help="game/reference window pairs on each screen")
-    parser.add_argument("--configs", default="software:1920x1200,software:1280x720,opengl:1280x720")
-    parser.add_argument("--markdown", help="also write the table here")
+    parser.add_argument("--configs", default=DEFAULT_CONFIGS,
+                        help="DRIVER:WxH:REPETITIONS,... (default %(default)s)")
+    parser.add_argument("--seconds", type=float, default=1.5, help="length of one frame-rate window")
+    parser.add_argument("--rounds", type=int, default=2, help="rounds of the four window pairs on each screen")
+    parser.add_argument("--music-seconds", type=float, default=20.0)
+    parser.add_argument("--game-cpu", type=int, default=1, help="CPU of the game and the references")
+    parser.add_argument("--x-cpu", type=int, default=0, help="CPU of the X servers and this driver")
+    parser.add_argument("--no-session-bus", action="store_true",
+                        help="run the game and the references with DBUS_SESSION_BUS_ADDRESS unset")
+    parser.add_argument("--markdown", help="also write the table and its notes here")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     args.game_dir = os.path.join(build, "game")
@@ -283,62 +231,47 @@ def main():
     args.probe = os.path.join(build, "bench", "libframe_probe.so")
     args.reference = os.path.join(build, "bench", "bench_reference")
     args.music_bench = os.path.join(build, "bench", "bench_music")
+    args.pixel_dir = os.path.join(os.environ.get("TMPDIR", "/tmp"), "qs_bench_pixels")
+    args.adjust_env = (lambda env: env.pop("DBUS_SESSION_BUS_ADDRESS", None)) if args.no_session_bus \
+        else (lambda env: None)
+    return args
 
+
+def main():
+    args = parse_args()
+    os.sched_setaffinity(0, {args.x_cpu})  # the X servers started from here inherit it
+    started = time.monotonic()
     rows, notes = [], []
     for config in args.configs.split(","):
-        driver, dims = config.split(":")
+        driver, dims, reps = config.split(":")
         size = tuple(int(v) for v in dims.split("x"))
         tag = "%s %dx%d" % (driver, size[0], size[1])
         runs = []
-        for rep in range(args.reps):
-            # Alternate which program starts first, so that neither always
-            # meets the machine just after the other.
-            runs.append(paired_run(args, driver, size, game_first=rep % 2 == 0))
-            sys.stderr.write("%s rep %d: game/reference fps %s\n" % (tag, rep + 1, {
-                screen: " ".join("%.0f/%.0f" % (g[0], r[0]) for g, r in zip(runs[-1][0][screen], runs[-1][1][screen]))
-                for screen in SCREENS}))
-        games = [g for g, _ in runs]
-        refs = [r for _, r in runs]
-        for screen in SCREENS:
-            # Every game window has the reference window that followed it.
-            pairs = [(g, r) for game, ref in runs for g, r in zip(game[screen], ref[screen])]
-            game_fps = statistics.median(g[0] for g, _ in pairs)
-            ref_fps = statistics.median(r[0] for _, r in pairs)
-            ratio = statistics.median(g[0] / r[0] for g, r in pairs if r[0] > 0)
-            rows.append(("%s: fps, %s" % (tag, screen), "%.1f fps" % game_fps, "%.1f fps" % ref_fps,
-                         "%.3f" % ratio, ">= 0.97", "met" if ratio >= 0.97 else "MISSED"))
-            notes.append("%s, %s: %.2f ms CPU a frame, reference %.2f ms" % (
-                tag, screen, statistics.median(g[1] for g, _ in pairs), statistics.median(r[1] for _, r in pairs)))
-        med = lambda runs, key: statistics.median(r[key] for r in runs)  # noqa: E731
-        rows.append(row("%s: start to first frame" % tag, med(games, "startup"), med(refs, "startup"), "ms",
-                        "<= 1.15", lambda r: r <= 1.15))
-        rows.append(row("%s: start to first frame, CPU" % tag, med(games, "startup_cpu"), med(refs, "startup_cpu"),
-                        "ms", "<= 1.15", lambda r: r <= 1.15))
-        rows.append(row("%s: peak memory" % tag, med(games, "memory"), med(refs, "memory"), "MiB", "<= 1.15",
-                        lambda r: r <= 1.15))
-        for key, what in (("after_splash", ""), ("after_splash_cpu", ", CPU")):
-            # The engine's own share (its first turn of events, one frame)
-            # is in both; the game's work after the splash is the difference.
-            game, ref = med(games, key), med(refs, key)
-            rows.append(("%s: first to second frame%s" % (tag, what), "%.1f ms" % game, "%.1f ms" % ref,
-                         "+%.1f ms" % (game - ref), "<= +150 ms", "met" if game - ref <= 150 else "MISSED"))
-    music = music_ratio(args)
-    if "alone" in music and "layer" in music:
-        rows.append(row("music: CPU for 20 s of audio", music["layer"], music["alone"], "ms", "<= 1.5",
-                        lambda r: r <= 1.5))
-    else:
-        rows.append(("music: CPU for 20 s of audio", "?", "?", "?", "<= 1.5", "not measured"))
-
-    header = ("figure", "game", "reference", "ratio", "goal", "result")
-    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
-    lines += ["| " + " | ".join(r) + " |" for r in rows]
-    table = "\n".join(lines)
-    print(table)
-    print("\n".join(notes))
+        for rep in range(int(reps)):
+            runs.append(run_once(args, driver, size, rep % 2 == 0, tag))
+            sys.stderr.write("%s run %d: game/gui fps %s\n" % (tag, rep + 1, {
+                screen: " ".join("%.0f/%.0f" % p for p in runs[-1]["fps"][screen]["game/gui"])
+                for screen in table.SCREENS}))
+        fps, fps_notes = table.fps_rows(tag, runs)
+        rows += fps + table.startup_rows(tag, runs)
+        notes += fps_notes
+        for screen in table.SCREENS:
+            worst = max(run["pixels"][screen] for run in runs)
+            notes.append("%s, %s: game and same-content reference %s" % (
+                tag, screen, "pixel-identical" if worst == 0 else
+                "DIFFER in %d pixels (screenshots in %s)" % (worst, args.pixel_dir)))
+        left = [p for run in runs for p in run["left"].values()]
+        notes.append("%s: processes left running after the game's exit: %s" % (tag, "; ".join(left) or "none"))
+    rows += table.music_rows(music_figures(args))
+    bus = "unset" if args.no_session_bus or not os.environ.get("DBUS_SESSION_BUS_ADDRESS") else "set"
+    notes.append("session bus address: %s; game and references on CPU %d, X servers on CPU %d; %.1f min" % (
+        bus, args.game_cpu, args.x_cpu, (time.monotonic() - started) / 60))
+    text = table.markdown(rows) + "\n\n" + "\n".join("- " + n for n in notes) + "\n"
+    print(text)
     if args.markdown:
         with open(args.markdown, "w") as f:
-            f.write(table + "\n")
-    return 0 if all(r[5] == "met" for r in rows) else 1
+            f.write(text)
+    return 0 if all(r[-1] == "met" for r in rows) else 1
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@ from PIL import Image
 from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import xtest
 
+import leftovers
 from qs_check import E2EFailure, check, wait_until
 from qs_geometry import text_point
 from qs_screens import BackdropClassifier
@@ -175,6 +176,9 @@ class Session:
         if prepare:
             prepare(self.workdir)
         self.env = dict(os.environ)
+        # Everything the game starts inherits it: close() ends what is left.
+        self.marker = leftovers.new_marker()
+        self.env[leftovers.MARKER] = self.marker
         if dummy_audio:
             self.env["SDL_AUDIODRIVER"] = "dummy"
         if env:
@@ -256,6 +260,8 @@ class Session:
                 except ProcessLookupError:
                     pass
                 self.proc.wait(10)
+            if getattr(self, "marker", None):
+                leftovers.end_all(self.marker)
         finally:
             if getattr(self, "_log", None):
                 self._log.close()

@@ -1,6 +1,7 @@
 // The calls of bass.h on an SDL2 output device. Streams are decoded on SDL's
-// audio thread, a buffer at a time, inside the device callback: decoding runs
-// hundreds of times faster than real time, so no decoder thread is needed.
+// audio thread, a few buffers ahead, inside the device callback: decoding
+// runs hundreds of times faster than real time, so no decoder thread is
+// needed.
 //
 // Threads: the game calls everything from its main thread; the callback runs
 // on SDL's thread with the device lock held. Everything the callback touches
@@ -13,23 +14,63 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kChannels = 2;
+// Frames of one device buffer (see openDevice).
+constexpr int kDeviceFrames = 6144;
 constexpr DWORD kFullVolume = 10000;
 // A volume jump becomes a linear ramp this long, so muting doesn't click.
 constexpr double kRampSeconds = 0.005;
+
+// Each device buffer wakes the audio thread, which then finds the decoder's
+// code and tables cold. Decoding several buffers' worth at a time pays that
+// once for all of them. The volume is still applied buffer by buffer, on the
+// way out, so a mute is heard no later for it.
+constexpr size_t kDecodeAheadFrames = 16384;
 
 struct Stream {
     std::unique_ptr<Mp3Decoder> decoder;
     bool loop = false;
     bool playing = false;
+    std::vector<int16_t> ahead;  // decoded frames [aheadStart, aheadEnd) not yet played
+    size_t aheadStart = 0;
+    size_t aheadEnd = 0;
+
+    bool ended() const { return aheadStart == aheadEnd && decoder->ended(); }
+    void rewind() {
+        decoder->rewind();
+        aheadStart = aheadEnd = 0;
+    }
+    // Copies up to `frames` frames to `out`, decoding ahead when it runs dry.
+    // Fewer only at the end of a one-shot file or on a decode error.
+    size_t pull(int16_t* out, size_t frames) {
+        size_t done = 0;
+        while (done < frames) {
+            if (aheadStart == aheadEnd) {
+                if (decoder->ended()) break;
+                aheadStart = 0;
+                aheadEnd = decoder->fill(ahead.data(), kDecodeAheadFrames, loop);
+                if (aheadEnd == 0) break;
+            }
+            const size_t n = std::min(frames - done, aheadEnd - aheadStart);
+            std::copy_n(ahead.data() + aheadStart * kChannels, n * kChannels, out + done * kChannels);
+            aheadStart += n;
+            done += n;
+        }
+        return done;
+    }
 };
 
 struct Mixer {
@@ -55,9 +96,38 @@ public:
     DeviceLock& operator=(const DeviceLock&) = delete;
 };
 
+// SDL_InitSubSystem connects to the D-Bus session bus. With none (SSH, a bare
+// X session, CI), libdbus autolaunches one: dbus-launch is forked from the
+// whole game, which stalls the next frames, and the daemon outlives us. Audio
+// needs no bus, so while SDL initialises an unset address points nowhere;
+// SDL then gives D-Bus up for the rest of the process, and the variable is
+// unset again. A bus libdbus would find by itself ($XDG_RUNTIME_DIR/bus) is
+// left alone.
+class NoBusAutolaunch {
+public:
+    NoBusAutolaunch() : active_(std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !userBusExists()) {
+        if (active_) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+    ~NoBusAutolaunch() {
+        if (active_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    NoBusAutolaunch(const NoBusAutolaunch&) = delete;
+    NoBusAutolaunch& operator=(const NoBusAutolaunch&) = delete;
+
+private:
+    static bool userBusExists() {
+        const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+        if (runtimeDir == nullptr) return false;
+        struct stat st {};
+        const std::string socketPath = std::string(runtimeDir) + "/bus";
+        return stat(socketPath.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == getuid();
+    }
+    const bool active_;
+};
+
 int16_t saturate(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 
-// Fills `out` with the playing streams. The first decodes straight into it,
+// Fills `out` with the playing streams. The first is copied straight into it,
 // the rare others are added on top (saturating). Returns whether any played.
 bool mixStreams(int16_t* out, size_t frames) {
     std::fill(out, out + frames * kChannels, 0);
@@ -67,7 +137,7 @@ bool mixStreams(int16_t* out, size_t frames) {
         Stream& s = entry.second;
         if (!s.playing) continue;
         int16_t* dst = first ? out : mixer.decoded.data();
-        size_t got = s.decoder->fill(dst, frames, s.loop);
+        size_t got = s.pull(dst, frames);
         if (!first)
             for (size_t i = 0; i < got * kChannels; ++i) out[i] = saturate(out[i] + dst[i]);
         first = false;
@@ -113,10 +183,14 @@ SDL_AudioDeviceID openDevice(DWORD freq) {
     want.freq = static_cast<int>(freq);
     want.format = AUDIO_S16SYS;
     want.channels = kChannels;
-    // Background music needs no low latency. Each buffer costs a wake-up of
-    // the audio thread, which measured as much as the decoding itself at
-    // 1024 frames; at 4096 (93 ms) a volume change is still heard at once.
-    want.samples = 4096;
+    // Background music needs no low latency, and every buffer costs a
+    // wake-up of SDL's audio thread (60 to 140 us of CPU here, on top of the
+    // decoding). 6144 frames (139 ms) cuts them by a third against 4096. A
+    // volume change is heard once what is already queued has played: one
+    // buffer on SDL's disk and dummy drivers, up to two through a sound
+    // server (SDL's PulseAudio backend keeps one more buffer there), so
+    // about 0.2 s at most; 8192 frames took that to 0.35 s.
+    want.samples = kDeviceFrames;
     want.callback = fillDevice;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the hardware wants.
@@ -127,7 +201,7 @@ void resetMixer(DWORD freq) {
     mixer.streams.clear();
     mixer.gain = mixer.targetGain = 1.0f;
     mixer.rampStep = static_cast<float>(1.0 / (kRampSeconds * freq));
-    mixer.decoded.assign(8192 * kChannels, 0);
+    mixer.decoded.assign(kDeviceFrames * kChannels, 0);
     mixer.stats = QsAudioStats{};
     volume = kFullVolume;
 }
@@ -140,7 +214,10 @@ BOOL BASS_Init(int deviceNumber, DWORD freq, DWORD, void*, const void*) {
     if (device != 0 || deviceNumber != -1 || freq == 0 || freq > 384000) return FALSE;
     // Otherwise SDL swallows Ctrl-C and the game can't be interrupted.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FALSE;
+    {
+        const NoBusAutolaunch noBus;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FALSE;
+    }
     // SDL_Init succeeds even with no sound card; only the open tells.
     SDL_AudioDeviceID opened = openDevice(freq);
     if (opened == 0) {
@@ -163,6 +240,7 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
     Stream stream;
     stream.decoder = std::move(decoder);
     stream.loop = (flags & BASS_SAMPLE_LOOP) != 0;
+    stream.ahead.assign(kDecodeAheadFrames * kChannels, 0);
     DeviceLock lock;
     mixer.streams.emplace(handle, std::move(stream));
     return handle;
@@ -175,7 +253,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
     if (it == mixer.streams.end()) return FALSE;
     Stream& s = it->second;
     // A stream that ran to its end starts over, like a fresh one.
-    if (restart || s.decoder->ended()) s.decoder->rewind();
+    if (restart || s.ended()) s.rewind();
     s.playing = true;
     return TRUE;
 }

@@ -78,13 +78,28 @@ INSTANTIATE_TEST_SUITE_P(Rates, ResampledFile,
                                          ToneCase{"Stereo22k", "tone22_stereo.mp3"}),
                          [](const testing::TestParamInfo<ToneCase>& info) { return std::string(info.param.name); });
 
-TEST(BassLayer, StopSilencesThenPlayResumesOrRestarts) {
-    const std::string music = fixture("loop44_stereo.mp3");
-    Pcm ref = decodeReference(music);
+// A device that records exactly what it plays, and the looping test music.
+class RecordedPlay : public testing::Test {
+protected:
+    void SetUp() override {
+        recordTo(file);
+        ASSERT_EQ(initDefault(), TRUE);
+    }
+    // Closes the device and returns the stretches of sound it played.
+    std::vector<SoundRun> heard() {
+        BASS_Free();
+        out = readRecording(file);
+        return soundRuns(out);
+    }
+
+    const std::string music = fixture("loop44_stereo.mp3");  // 0.6 s
+    const Pcm ref = decodeReference(music);
     ScratchDir dir;
-    std::string file = dir.path() + "/out.raw";
-    recordTo(file);
-    ASSERT_EQ(initDefault(), TRUE);
+    const std::string file = dir.path() + "/out.raw";
+    Pcm out;
+};
+
+TEST_F(RecordedPlay, StopSilencesThenPlayResumesOrRestarts) {
     HSTREAM h = openFile(music, BASS_SAMPLE_LOOP);
     ASSERT_NE(h, 0u);
     BASS_ChannelPlay(h, TRUE);
@@ -97,15 +112,32 @@ TEST(BassLayer, StopSilencesThenPlayResumesOrRestarts) {
     sleepMs(250);
     BASS_ChannelPlay(h, TRUE);
     sleepMs(250);
-    BASS_Free();
 
-    Pcm out = readRecording(file);
-    std::vector<SoundRun> runs = soundRuns(out);
+    std::vector<SoundRun> runs = heard();
     ASSERT_EQ(runs.size(), 3u);
     size_t firstLength = runs[0].end - runs[0].begin;
     EXPECT_EQ(countMismatches(out, runs[0].begin, runs[0].end, ref, 0), 0u) << "starts at the first sample";
     EXPECT_EQ(countMismatches(out, runs[1].begin, runs[1].end, ref, firstLength), 0u) << "resumes where it stopped";
     EXPECT_EQ(countMismatches(out, runs[2].begin, runs[2].end, ref, 0), 0u) << "restart goes back to the start";
+}
+
+// The layer decodes ahead of what it plays: a one-shot stream has ended
+// only once the last decoded frame is out, and then plays again from the top.
+TEST_F(RecordedPlay, AOneShotStreamThatRanOutStartsOverOnPlay) {
+    HSTREAM h = openFile(music);
+    ASSERT_NE(h, 0u);
+    BASS_ChannelPlay(h, TRUE);
+    sleepMs(1200);
+    BASS_ChannelPlay(h, FALSE);
+    sleepMs(1200);
+
+    std::vector<SoundRun> runs = heard();
+    ASSERT_EQ(runs.size(), 2u);
+    for (const SoundRun& run : runs) {
+        EXPECT_EQ(countMismatches(out, run.begin, run.end, ref, 0), 0u) << "plays from the first sample";
+        EXPECT_NEAR(static_cast<double>(run.end - run.begin), static_cast<double>(ref.frames()), 1024.0)
+            << "the whole file, once";
+    }
 }
 
 TEST(BassLayer, RejectsFilesThatAreNotMp3Audio) {
@@ -163,6 +195,26 @@ TEST(BassLayer, LeavesCtrlCToTheGame) {
         EXPECT_EQ(current.sa_handler, SIG_DFL) << "SDL took over signal " << sig;
     }
     BASS_Free();
+}
+
+// Opening the device keeps SDL from autolaunching a session bus, but the
+// environment the game (and anything it starts) sees stays as it was.
+TEST(BassLayer, LeavesTheSessionBusAddressAsItFoundIt) {
+    useDummyDevice();
+    for (const char* address : {static_cast<const char*>(nullptr), "unix:path=/nonexistent/qs_bus"}) {
+        if (address)
+            setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+        else
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ASSERT_EQ(initDefault(), TRUE);
+        const char* after = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (address)
+            EXPECT_STREQ(after, address);
+        else
+            EXPECT_EQ(after, nullptr) << "left set to " << after;
+        BASS_Free();
+    }
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 struct NoDeviceCase {

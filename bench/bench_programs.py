@@ -1,0 +1,153 @@
+"""The programs a benchmark run measures, and how it reads them from outside:
+the frame probe's log, CPU pinning, pausing, and the references each on an
+X server of its own."""
+import os
+import signal
+import subprocess
+
+import qs_e2e as q
+import leftovers
+
+SCREEN_IMAGES = ["developer_screen.png", "title_screen.png", "menu_screen.png", "game_screen.png",
+                 "highlight_green.png", "highlight_none.png"]
+
+
+class FrameLog:
+    """The probe's log: process start and presented frames (CLOCK_MONOTONIC ns)
+    with the CPU time of the presenting thread."""
+
+    def __init__(self, path, size):
+        self.path = path
+        self.size = tuple(size)
+        self.cpu = []
+
+    def read(self):
+        start, frames, cpu = None, [], []
+        try:
+            with open(self.path) as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            return None, []
+        for line in lines:
+            fields = line.split()
+            if fields[:1] == ["start"] and start is None:
+                start = int(fields[1])
+            elif fields[:1] == ["frame"] and len(fields) == 5:
+                # XPutImage frames are window sized; glXSwapBuffers logs 0 x 0.
+                if (int(fields[2]), int(fields[3])) in (self.size, (0, 0)):
+                    frames.append(int(fields[1]))
+                    cpu.append(int(fields[4]))
+        self.cpu = cpu
+        return start, frames
+
+    def count(self):
+        return len(self.read()[1])
+
+    def wait_frames(self, count, timeout=60, alive=lambda: True):
+        def enough():
+            q.check(alive(), "the program exited before presenting %d frames (%s)" % (count, self.path))
+            return self.count() >= count
+        q.wait_until(enough, timeout, 0.02, "%d presented frames in %s" % (count, self.path))
+
+    def fps_between(self, t0, t1):
+        frames = [t for t in self.read()[1] if t0 < t <= t1]
+        if len(frames) < 2:
+            return 0.0
+        return (len(frames) - 1) / ((frames[-1] - frames[0]) * 1e-9)
+
+    def first_frames(self):
+        """Start-up figures in ms: process start to the first frame, first to
+        second frame, and both again as CPU time of the drawing thread."""
+        start, frames = self.read()
+        cpu = self.cpu
+        return {"startup": (frames[0] - start) * 1e-6, "startup_cpu": cpu[0] * 1e-6,
+                "after_splash": (frames[1] - frames[0]) * 1e-6, "after_splash_cpu": (cpu[1] - cpu[0]) * 1e-6}
+
+
+def peak_rss_mib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    raise q.E2EFailure("no VmHWM for process %d" % pid)
+
+
+def pinned(cpu):
+    """preexec_fn: the child runs on `cpu` only and dies with this process."""
+    def setup():
+        os.sched_setaffinity(0, {cpu})
+        q._die_with_parent()
+    return setup
+
+
+class Program:
+    """A measured process: its pid and frame log; paused with SIGSTOP."""
+
+    def __init__(self, name, log):
+        self.name = name
+        self.log = log
+        self.pid = None
+
+    def pause(self):
+        os.kill(self.pid, signal.SIGSTOP)
+
+    def resume(self):
+        os.kill(self.pid, signal.SIGCONT)
+
+
+class Reference(Program):
+    """bench_reference (CONTENT "gui" or "plane") on its own Xvfb, pinned to
+    the measuring CPU; it holds the textures the game holds."""
+
+    def __init__(self, name, args, driver, size, content, tmp, marker):
+        super().__init__(name, FrameLog(os.path.join(tmp, name + "_frames.log"), size))
+        self.size = size
+        held = [os.path.join("images", i) for i in SCREEN_IMAGES]
+        self.command = [args.reference, driver, str(size[0]), str(size[1]), args.assets_dir, content] + held
+        self.env = dict(os.environ, LD_PRELOAD=args.probe, QS_FRAME_LOG=self.log.path)
+        self.env[leftovers.MARKER] = marker
+        args.adjust_env(self.env)
+        self.out_path = os.path.join(tmp, name + ".log")
+        self.cpu = args.game_cpu
+        self.proc = None
+        xdir = os.path.join(tmp, name + "_x")
+        os.makedirs(xdir)
+        self.xvfb = q.Xvfb(size[0], size[1], xdir)
+        self.env["DISPLAY"] = self.xvfb.name
+
+    def start(self):
+        """Starts it, waits for the frame after it built its content, and
+        returns its start-up figures."""
+        with open(self.out_path, "wb") as out:
+            # Its own session, as the game gets from Session: with the
+            # kernel's autogroups both are then scheduled as a group of their own.
+            self.proc = subprocess.Popen(self.command, env=self.env, stdin=subprocess.PIPE, stdout=out,
+                                         stderr=subprocess.STDOUT, start_new_session=True,
+                                         preexec_fn=pinned(self.cpu))
+        self.pid = self.proc.pid
+        self.log.wait_frames(3, 60, self.running)
+        # No pointer over any control: the X server starts it mid-screen.
+        self.xvfb.x.screen().root.warp_pointer(self.size[0] - 3, self.size[1] - 3)
+        self.xvfb.x.sync()
+        return self.log.first_frames()
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def show(self, screen):
+        """Switches to `screen` and waits until it has drawn it (running)."""
+        before = self.log.count()
+        self.proc.stdin.write((screen + "\n").encode())
+        self.proc.stdin.flush()
+        self.log.wait_frames(before + 2, 30, self.running)
+
+    def screenshot(self):
+        return self.xvfb.screenshot((0, 0) + tuple(self.size))
+
+    def close(self):
+        try:
+            if self.running():
+                self.proc.kill()
+                self.proc.wait(10)
+        finally:
+            self.xvfb.stop()
