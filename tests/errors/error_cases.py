@@ -203,8 +203,10 @@ def entry_cases(game_dir, how):
             screen = FONT_SCREENS[base.split("_")[2].split(".")[0]]
             if name.endswith(".xml") and how == "missing":
                 log_has = (FONT_FALLBACK,)
-        elif name.startswith("icons/"):
+        elif name.startswith("icons/checkmark_"):
             screen = CHECK_SCREENS[base.split("_")[1].split(".")[0]]
+        # A window icon missing or broken leaves that size out of the
+        # window's icon; any screen size shows whether the game minds.
         elif name.startswith("meshes/"):
             log_has = (PLANE_FALLBACK,)
         shown = entry_screen(name)
