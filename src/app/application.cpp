@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/desktop_window.h"
+#include "app/game_title.h"
 #include "app/screen_images.h"
 #include "app/window_size.h"
 #include "app/x_failures.h"
@@ -110,7 +111,7 @@ void Application::openDevice() {
         return;
     }
     device->setResizable(false);
-    device->setWindowCaption(L"Quarrystone");
+    device->setWindowCaption(GameTitleWide);
     device->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
     device->setEventReceiver(this);
     videoDriver = device->getVideoDriver();

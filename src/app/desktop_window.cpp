@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/game_title.h"
 #include "app/retry.h"
 #include "app/window_icon.h"
 #include "app/x_failures.h"
@@ -18,10 +19,9 @@ using namespace irr;
 
 namespace {
 
-const wchar_t* const Caption = L"Quarrystone";
 // A caption the window carries only while it is being looked for.
 std::wstring searchCaption(const void* device) {
-    return std::wstring(Caption) + L" " + std::to_wstring(getpid()) + L" " +
+    return std::wstring(GameTitleWide) + L" " + std::to_wstring(getpid()) + L" " +
            std::to_wstring(reinterpret_cast<std::uintptr_t>(device));
 }
 
@@ -92,7 +92,7 @@ unsigned long DesktopWindow::findGameWindow(IrrlichtDevice* device) const {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    device->setWindowCaption(Caption);
+    device->setWindowCaption(GameTitleWide);
     return found;
 }
 

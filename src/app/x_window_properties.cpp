@@ -1,5 +1,7 @@
 #include "app/x_window_properties.h"
 
+#include "app/game_title.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,9 +12,8 @@
 
 namespace {
 
-const char* const WindowTitle = "Quarrystone";
 const char* const ClassInstance = "quarrystone";
-const char* const ClassName = "Quarrystone";
+const char* const ClassName = GameTitle;
 
 bool hasName(Display* display, Window window, const std::string& name) {
     char* windowName = nullptr;
@@ -76,7 +77,7 @@ void setWindowIdentity(Display* display, Window window, const std::vector<unsign
 
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
                     XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(WindowTitle), static_cast<int>(std::strlen(WindowTitle)));
+                    reinterpret_cast<const unsigned char*>(GameTitle), static_cast<int>(std::strlen(GameTitle)));
     if (!icon.empty()) {
         setCardinals(display, window, "_NET_WM_ICON", icon.data(), static_cast<int>(icon.size()));
     }
