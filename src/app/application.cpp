@@ -2,7 +2,6 @@
 // timer, main loop and input) lives in screen_flow.cpp.
 #include "app/application.h"
 
-#include <fstream>
 #include <string>
 
 #include "app/desktop_window.h"
@@ -56,6 +55,7 @@ void Application::init() {
     startMusic();
     releaseOnDisplayLoss([this] { musicPlayer.reset(); });
     screenGui = std::make_unique<ScreenGui>(device.get(), &character, textDepth);
+    startFramePacing();
 }
 
 void Application::loadSettings() {
@@ -76,6 +76,7 @@ void Application::loadSettings() {
     screenWidth = chosen.screenWidth;
     screenHeight = chosen.screenHeight;
     isNewGame = chosen.isNewGame;
+    frameLimit = chosen.frameLimit;
     chooseSaneWindowSize();
 
     if (probe) {
@@ -84,10 +85,7 @@ void Application::loadSettings() {
 }
 
 void Application::readSettingsFile(const char* path) {
-    std::ifstream file(path);
-    if (file.is_open()) {
-        readSettings(file, settings);
-    }
+    readSettingsFromFile(path, settings);
 }
 
 // The engine cannot see the desktop size on every X server (it reports 0 x 0
@@ -214,6 +212,17 @@ void Application::finishScreenTextures() {
 void Application::startMusic() {
     musicPlayer = std::make_unique<MusicPlayer>();
     musicPlayer->play(true);
+}
+
+// A static screen needs no more frames than the monitor shows; anything
+// beyond that would only spend the player's battery.
+void Application::startFramePacing() {
+    const double rate = frameLimit == FrameLimitMonitor ? desktopWindow->refreshRate() : frameLimit;
+    framePacer = FramePacer(rate);
+    if (framePacer.limits()) {
+        const std::string line = "Drawing at most " + std::to_string(static_cast<int>(rate + 0.5)) + " frames a second";
+        logMessage(line.c_str());
+    }
 }
 
 void Application::shutdown() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/frame_pacer.h"
 #include "app/launch.h"
 #include "app/one_shot_timer.h"
 #include "app/settings_file.h"
@@ -56,10 +57,12 @@ private:
     void loadNextScreenImage();
     void finishScreenTextures();
     void startMusic();
+    void startFramePacing();
     void shutdown();
 
     // The screen flow.
     void drawFrame(bool withGui);
+    void waitForNextTurn();
     void enterTitle();
     void changeScreen(ScreenState next, irr::video::ITexture* image);
     void startTimer(irr::u32 durationMs, TimerEvent event);
@@ -82,6 +85,7 @@ private:
     irr::s32 screenWidth = 0;
     irr::s32 screenHeight = 0;
     bool isNewGame = true;
+    irr::s32 frameLimit = FrameLimitMonitor;
 
     // The engine. The device is declared before the parts that point into it
     // so that it goes after them; the desktop window before the device, as
@@ -113,6 +117,7 @@ private:
     // The screen flow.
     ScreenState state = ScreenSplash;
     OneShotTimer timer;
+    FramePacer framePacer;
 
     // The game's own parts.
     Character character;

@@ -1,6 +1,7 @@
 #include "app/desktop_window.h"
 
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,8 +48,10 @@ DesktopWindow::DesktopWindow(IrrlichtDevice* device, bool fullscreenAsked) {
         logMessage("The game window was not found on the X display: it goes without class, icon and close protocol");
         return;
     }
-    // Before anything else: a DestroyNotify from now on is seen.
-    XSelectInput(display, window, StructureNotifyMask);
+    // Before anything else: a DestroyNotify from now on is seen, and so is
+    // every change of whether the window can be seen at all.
+    XSelectInput(display, window, StructureNotifyMask | VisibilityChangeMask);
+    monitorRate = monitorRefreshRate(display, window);
     setWindowIdentity(display, window, loadNetWmIcon(*device->getVideoDriver()));
     setDeleteWindowProtocol(display, window);
     // An override-redirect window means the engine switched the video mode
@@ -114,14 +117,14 @@ void DesktopWindow::waitForScreenSize(IrrlichtDevice* device) const {
 }
 
 bool DesktopWindow::destroyedFromOutside() {
-    if (!destroyed && (gameWindowFailed() || sawDestroyNotify())) {
+    if (!destroyed && (gameWindowFailed() || readEvents())) {
         destroyed = true;
         logMessage("The game window was destroyed by another program; the game ends");
     }
     return destroyed;
 }
 
-bool DesktopWindow::sawDestroyNotify() {
+bool DesktopWindow::readEvents() {
     if (!window) {
         return false;
     }
@@ -129,7 +132,33 @@ bool DesktopWindow::sawDestroyNotify() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        gone = gone || (event.type == DestroyNotify && event.xdestroywindow.window == window);
+        if (event.xany.window != window) {
+            continue;
+        }
+        switch (event.type) {
+        case DestroyNotify:
+            gone = true;
+            break;
+        case UnmapNotify:
+            mapped = false;
+            break;
+        case MapNotify:
+            mapped = true;
+            break;
+        case VisibilityNotify:
+            obscured = event.xvisibility.state == VisibilityFullyObscured;
+            break;
+        default:
+            break;
+        }
     }
     return gone;
+}
+
+void DesktopWindow::waitForEvent(int timeoutMs) const {
+    if (!window || XPending(display) > 0) {
+        return;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, timeoutMs);
 }

@@ -2,6 +2,8 @@
 
 #include <irrlicht.h>
 
+#include "app/monitor_refresh.h"
+
 struct _XDisplay;
 
 // The game's window as the desktop sees it, set up right after the engine
@@ -26,15 +28,30 @@ public:
     // What the last destroyedFromOutside() found.
     bool wasDestroyed() const { return destroyed; }
 
+    // False while the window is unmapped (minimised) or fully covered by
+    // other windows: nobody would see a frame drawn now. True when there is
+    // no window to watch. Up to date as of the last destroyedFromOutside().
+    bool isShown() const { return mapped && !obscured; }
+    // Waits until this connection has an event (the window shown again, say)
+    // or `timeoutMs` have passed; returns at once without a window.
+    void waitForEvent(int timeoutMs) const;
+    // The refresh rate of the monitor the window is on, in Hz.
+    double refreshRate() const { return monitorRate; }
+
     // The X window, or 0 when there is none.
     unsigned long windowId() const { return window; }
 
 private:
     unsigned long findGameWindow(irr::IrrlichtDevice* device) const;
     void waitForScreenSize(irr::IrrlichtDevice* device) const;
-    bool sawDestroyNotify();
+    // Reads the events waiting on this connection; true if one of them said
+    // the window was destroyed.
+    bool readEvents();
 
     _XDisplay* display = nullptr;
     unsigned long window = 0;
     bool destroyed = false;
+    bool mapped = true;
+    bool obscured = false;
+    double monitorRate = DefaultRefreshRate;
 };

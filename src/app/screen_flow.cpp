@@ -1,6 +1,10 @@
 // The screen flow: the main loop, the one-shot timer and the input handling
 // that moves the game from screen to screen.
 #include "app/application.h"
+
+#include <algorithm>
+#include <thread>
+
 #include "app/desktop_window.h"
 #include "app/screen_images.h"
 #include "audio/music_player.h"
@@ -12,6 +16,8 @@ using namespace irr;
 namespace {
 
 const u32 BlinkHalfPeriodMs = 500;
+// Longest sleep of one turn of the loop.
+const int LongestSleepMs = 100;
 const video::SColor ClearColour(0xFF3F3F3F);
 
 bool isKeyRelease(const SEvent& event, EKEY_CODE key) {
@@ -44,15 +50,40 @@ void Application::run() {
     }
 }
 
+// A turn draws only what someone can see, and no sooner than the pacer
+// allows; the timers and the splash's image loading go on regardless.
 void Application::runFrame() {
-    drawFrame(state != ScreenSplash);
-    if (state == ScreenSplash) {
-        loadNextScreenImage();
-    }
     if (state == ScreenSplash || state == ScreenTitle) {
         updateTimer();
     }
-    device->yield();
+    const FramePacer::Clock::time_point now = FramePacer::Clock::now();
+    if (desktopWindow->isShown() && framePacer.isDue(now)) {
+        drawFrame(state != ScreenSplash);
+        framePacer.frameDrawn(now);
+    }
+    if (state == ScreenSplash) {
+        loadNextScreenImage();
+    }
+    waitForNextTurn();
+}
+
+// Hidden, the loop wakes in short steps for the timers, or at once when the
+// window shows again. Shown, it sleeps until the next frame is due (input
+// waits at most that long), or only yields when frames are not limited.
+void Application::waitForNextTurn() {
+    if (!desktopWindow->isShown()) {
+        desktopWindow->waitForEvent(LongestSleepMs);
+        return;
+    }
+    if (!framePacer.limits()) {
+        device->yield();
+        return;
+    }
+    const auto wait = framePacer.nextDue() - FramePacer::Clock::now();
+    if (wait > FramePacer::Clock::duration::zero()) {
+        const FramePacer::Clock::duration longest = std::chrono::milliseconds(LongestSleepMs);
+        std::this_thread::sleep_for(std::min(wait, longest));
+    }
 }
 
 void Application::drawFrame(bool withGui) {
@@ -67,7 +98,6 @@ void Application::drawFrame(bool withGui) {
 void Application::enterTitle() {
     finishScreenTextures();
     backdropNode->setMaterialTexture(0, videoDriver->getTexture(TitleImage));
-    drawFrame(true);
     state = ScreenTitle;
     startTimer(BlinkHalfPeriodMs, TimerBlink);
 }

@@ -1,10 +1,18 @@
 #include "app/settings_file.h"
 
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <istream>
 #include <limits>
 #include <string>
+
+#include "common/log.h"
 
 namespace {
 
@@ -26,6 +34,11 @@ irr::s32 toInteger(const irr::core::stringc& value) {
                                                   std::numeric_limits<irr::s32>::max()));
 }
 
+bool isNumber(const irr::core::stringc& value) {
+    return !value.empty() && std::all_of(value.c_str(), value.c_str() + value.size(),
+                                         [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 void readSettings(std::istream& in, SettingsMap& settings) {
@@ -39,6 +52,29 @@ void readSettings(std::istream& in, SettingsMap& settings) {
         }
         settings.set(key.c_str(), value.c_str());
     }
+}
+
+void readSettingsFromFile(const char* path, SettingsMap& settings) {
+    // Opened without blocking, so that a FIFO cannot hold the start; the type
+    // is checked on what was opened. A socket cannot be opened at all, so
+    // without a descriptor the name is looked at instead.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    const bool exists = fd >= 0 ? fstat(fd, &status) == 0 : stat(path, &status) == 0;
+    const bool regular = exists && S_ISREG(status.st_mode);
+    if (exists && !regular) {
+        const std::string line = std::string(path) + " is not a regular file; using the default settings";
+        logMessage(line.c_str());
+    }
+    if (fd >= 0 && !regular) {
+        close(fd);
+    }
+    if (fd < 0 || !regular) {
+        return;
+    }
+    __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in);  // closes fd
+    std::istream in(&buffer);
+    readSettings(in, settings);
 }
 
 DisplaySettings applySettings(const SettingsMap& settings, DisplaySettings result) {
@@ -61,6 +97,10 @@ DisplaySettings applySettings(const SettingsMap& settings, DisplaySettings resul
     }
     if (const auto* value = find(settings, "screen_height")) {
         result.screenHeight = toInteger(*value);
+    }
+    if (const auto* value = find(settings, "frame_limit")) {
+        // Not a number, or below zero: the monitor's rate, as without the key.
+        result.frameLimit = isNumber(*value) ? toInteger(*value) : FrameLimitMonitor;
     }
     if (const auto* value = find(settings, "is_new_game")) {
         if (beginsWith(*value, "true")) {

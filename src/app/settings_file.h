@@ -15,6 +15,15 @@ constexpr std::size_t MaxSettingsTokenLength = 31;
 // skipped whole, so the pairs after it keep their meaning.
 void readSettings(std::istream& in, SettingsMap& settings);
 
+// readSettings() on the file at `path`. Only a regular file is read: a FIFO
+// would block the start for good waiting for a writer, and a directory,
+// device or socket holds no settings; such a path logs one line and adds
+// nothing, like a missing or unreadable file (which log nothing).
+void readSettingsFromFile(const char* path, SettingsMap& settings);
+
+constexpr irr::s32 FrameLimitMonitor = -1;
+constexpr irr::s32 FrameLimitOff = 0;
+
 // What the settings file decides about the device.
 struct DisplaySettings {
     bool fullscreen = true;
@@ -22,6 +31,9 @@ struct DisplaySettings {
     irr::s32 screenWidth = 0;
     irr::s32 screenHeight = 0;
     bool isNewGame = true;
+    // Frames drawn per second at most: FrameLimitMonitor for the monitor's
+    // refresh rate, FrameLimitOff for no limit.
+    irr::s32 frameLimit = FrameLimitMonitor;
 };
 
 // Applies the known keys to `defaults`; unknown keys and unrecognised values

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
+
+#include "scratch_dir.h"
 
 namespace {
 
@@ -109,6 +118,53 @@ TEST(SettingsFile, BinaryGarbageNeverBreaksTheReader) {
         EXPECT_LE(it->getKey().size(), MaxSettingsTokenLength);
         EXPECT_LE(it->getValue().size(), MaxSettingsTokenLength);
     }
+}
+
+struct FrameLimitCase {
+    const char* file;
+    irr::s32 limit;
+};
+
+TEST(SettingsFile, FrameLimitIsANumberOrTheMonitorsRate) {
+    const FrameLimitCase cases[] = {
+        {"", FrameLimitMonitor},
+        {"frame_limit 0", FrameLimitOff},
+        {"frame_limit 30", 30},
+        {"frame_limit 144", 144},
+        {"frame_limit -5", FrameLimitMonitor},
+        {"frame_limit 60fps", FrameLimitMonitor},
+        {"frame_limit off", FrameLimitMonitor},
+        {"frame_limit 99999999999", 2147483647},
+    };
+    for (const FrameLimitCase& c : cases) {
+        EXPECT_EQ(settingsFrom(c.file).frameLimit, c.limit) << c.file;
+    }
+}
+
+// A FIFO held the start for good waiting for a writer; a directory, a
+// socket or a missing file hold no settings. None of them may block or
+// add anything, and a regular file next to them still reads.
+TEST(SettingsFile, OnlyARegularFileIsRead) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    ASSERT_EQ(mkdir("folder", 0700), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket");
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::ofstream("regular") << "screen_width 800\n";
+
+    for (const char* path : {"fifo", "folder", "socket", "missing", "/dev/zero"}) {
+        SettingsMap map;
+        readSettingsFromFile(path, map);
+        EXPECT_EQ(map.size(), 0u) << path;
+    }
+    SettingsMap map;
+    readSettingsFromFile("regular", map);
+    ASSERT_NE(map.find("screen_width"), nullptr);
+    EXPECT_EQ(map.find("screen_width")->getValue(), "800");
+    close(listener);
 }
 
 }  // namespace

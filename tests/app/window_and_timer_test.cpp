@@ -1,3 +1,4 @@
+#include "app/frame_pacer.h"
 #include "app/one_shot_timer.h"
 #include "app/window_size.h"
 #include "gui/display_geometry.h"
@@ -68,6 +69,39 @@ TEST(Timer, SurvivesTheWrapOfTheClock) {
     EXPECT_FALSE(timer.hasExpired(0x00000000u));
     EXPECT_FALSE(timer.hasExpired(2500 - 256));
     EXPECT_TRUE(timer.hasExpired(2500 - 255));
+}
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+TEST(FramePacer, WithoutALimitEveryTurnDraws) {
+    FramePacer pacer;
+    const FramePacer::Clock::time_point t0{milliseconds(1000)};
+    EXPECT_FALSE(pacer.limits());
+    pacer.frameDrawn(t0);
+    EXPECT_TRUE(pacer.isDue(t0));
+}
+
+TEST(FramePacer, DrawsAtMostOneFramePerPeriodOnTheBeat) {
+    FramePacer pacer(50.0);  // a 20 ms period
+    const FramePacer::Clock::time_point t0{milliseconds(1000)};
+    EXPECT_TRUE(pacer.isDue(t0));
+    pacer.frameDrawn(t0);
+    EXPECT_FALSE(pacer.isDue(t0 + microseconds(19999)));
+    EXPECT_TRUE(pacer.isDue(t0 + milliseconds(20)));
+    // Woken 3 ms late: the next frame keeps the beat rather than sliding.
+    pacer.frameDrawn(t0 + milliseconds(23));
+    EXPECT_EQ(pacer.nextDue(), t0 + milliseconds(40));
+}
+
+TEST(FramePacer, AStallEarnsNoBurstOfFrames) {
+    FramePacer pacer(50.0);
+    const FramePacer::Clock::time_point t0{milliseconds(1000)};
+    pacer.frameDrawn(t0);
+    // Hidden for a second: one frame when shown again, then a period's wait.
+    pacer.frameDrawn(t0 + milliseconds(1000));
+    EXPECT_FALSE(pacer.isDue(t0 + milliseconds(1019)));
+    EXPECT_TRUE(pacer.isDue(t0 + milliseconds(1020)));
 }
 
 }  // namespace

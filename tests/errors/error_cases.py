@@ -41,6 +41,7 @@ SCREEN_SIZE = "Window size taken from the X screen"
 BASS_OK = "BASS was successfully initialized"
 BASS_FAILED = "ERROR: BASS initialization failed"
 WINDOWED = (800, 600)
+NOT_REGULAR = "data/settings.dat is not a regular file; using the default settings"
 
 
 class Case:
@@ -71,6 +72,11 @@ def settings_dir(workdir):
     os.makedirs(os.path.join(workdir, "data", "settings.dat"))
 
 
+def settings_fifo(workdir):
+    os.makedirs(os.path.join(workdir, "data"), exist_ok=True)
+    os.mkfifo(os.path.join(workdir, "data", "settings.dat"))
+
+
 def size_settings(width, height):
     return ("display_type windowed driver_type software screen_width %s screen_height %s\n"
             % (width, height)).encode()
@@ -96,7 +102,9 @@ def settings_cases():
         Case("non-numeric sizes", prepare=write_settings(size_settings("wide", "tall")), **from_screen),
         Case("unknown keys", prepare=write_settings(b"colour_depth 16 fps_cap 3 " + good + b"vsync on\n"),
              window=WINDOWED),
-        Case("a directory named settings.dat", prepare=settings_dir, window=SCREEN),
+        Case("a directory named settings.dat", prepare=settings_dir, window=SCREEN, log_has=(NOT_REGULAR,)),
+        # Nobody ever writes to it: reading it would wait for good.
+        Case("a FIFO named settings.dat", prepare=settings_fifo, window=SCREEN, log_has=(NOT_REGULAR,)),
         # Root reads any file, so the game runs as nobody here; the file asks
         # for 800 x 600, which it must not get, nor stumble over.
         Case("settings without read permission", prepare=write_settings(good, mode=0), window=SCREEN,
