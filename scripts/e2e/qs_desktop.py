@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Real desktops around the game for end-to-end tests: window managers
-(openbox with a tint2 panel, xfwm4 with its compositor), weston nested in the
-test's Xvfb with XWayland, and mutter with XWayland; a Session that finds the
+(openbox with a tint2 panel, metacity, xfwm4 with its compositor, IceWM, i3
+beside a terminal, fluxbox, KWin), weston nested in the test's Xvfb with
+XWayland, and mutter with XWayland; a Session that finds the
 game's window wherever the desktop put it; and what the desktop reads from
 that window (xprop, _NET_WM_ICON, _NET_WM_STATE, geometry).
 
@@ -31,6 +32,7 @@ Xlib.ext.__extensions__ = [e for e in Xlib.ext.__extensions__ if e[0] not in ("R
 # A panel colour no game screen has: "covered or not" becomes a pixel count.
 PANEL_RGB = (0xFF, 0x00, 0xFF)
 GAME_TITLE = "Quarrystone"
+TERMINAL_TITLE = "qs-terminal"
 WINDOW_ICON_SIZES = [16, 32, 48, 128]
 
 
@@ -117,6 +119,12 @@ class DesktopSession(q.Session):
         self.extras = []
         self.gx = self.xvfb.x          # the X server the game talks to
         self.outer_root = self.xvfb.root  # where the composed screen is read
+        # The desktop programs read and write their settings here, never in
+        # the user's own home.
+        home = os.path.join(self.tmp, "home")
+        os.mkdir(home)
+        self.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local", "share"))
         try:
             self._start_session_bus()
         except BaseException:
@@ -188,6 +196,30 @@ class DesktopSession(q.Session):
         self.wait_window_manager()
         owner = lambda: self.gx.get_selection_owner(self.gx.intern_atom("_NET_WM_CM_S0")) != X.NONE
         q.wait_until(owner, 30, 0.1, "xfwm4's compositor")
+
+    def start_icewm(self):
+        self.run("icewm", ["icewm"])
+        self.wait_window_manager()
+
+    def start_fluxbox(self):
+        self.run("fluxbox", ["fluxbox"])
+        self.wait_window_manager()
+
+    def start_kwin(self):
+        # No compositing: KWin would want OpenGL for it.
+        self.run("kwin", ["kwin_x11", "--replace"], env={"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb"})
+        self.wait_window_manager(60)
+
+    def start_i3(self):
+        """i3 with no bar, and a terminal that takes the whole screen as its
+        tile: a window i3 tiles would share the screen with it."""
+        config = os.path.join(self.tmp, "i3.config")
+        with open(config, "w") as f:
+            f.write("# i3 config file (v4)\nfont pango:monospace 8\nfocus_follows_mouse no\n")
+        self.run("i3", ["i3", "-c", config])
+        self.wait_window_manager()
+        self.run("xterm", ["xterm", "-T", TERMINAL_TITLE])
+        q.wait_until(lambda: find_named(self.gx.screen().root, TERMINAL_TITLE), 30, 0.1, "the terminal")
 
     def start_weston(self):
         """weston nested in this session's Xvfb (x11 backend, pixman), with
@@ -286,8 +318,10 @@ class DesktopSession(q.Session):
         q.check(self.outer_root is not None, "this desktop shows nothing on the test's X server")
         return q.grab(self.outer_root)
 
-    def panel_pixels(self):
-        return int(q.colour_mask(self.screen_shot(), PANEL_RGB, 30).sum())
+    def panel_pixels(self, box=None):
+        """Panel-coloured pixels on the screen (or in box = (x, y, w, h))."""
+        shot = self.screen_shot()
+        return int(q.colour_mask(q.crop_box(shot, box) if box else shot, PANEL_RGB, 30).sum())
 
     def move(self, px, py):
         # A window the desktop is still placing may reach past the screen's
@@ -341,20 +375,69 @@ class DesktopSession(q.Session):
             data = data[2 + w * h:]
         return icons
 
-    def wait_fullscreen(self, timeout=20):
+    def wait_fullscreen(self, timeout=20, area=None):
         """Waits until the window manager has made the window full-screen:
-        the state says so and window and frame both cover the screen."""
-        screen = (0, 0) + tuple(self.screen_size)
+        the state says so and window and frame both cover the screen (or
+        area = (x, y, w, h), one monitor of it). Screenshots and screen
+        checks then go by the window's full-screen size."""
+        area = tuple(area or (0, 0) + tuple(self.screen_size))
 
         def covers():
-            return ("_NET_WM_STATE_FULLSCREEN" in self.net_wm_state() and self.window_geometry() == screen
-                    and self.frame_geometry() == screen)
+            return ("_NET_WM_STATE_FULLSCREEN" in self.net_wm_state() and self.window_geometry() == area
+                    and self.frame_geometry() == area)
 
         try:
             q.wait_until(covers, timeout, 0.1, "the window to go full-screen")
         except q.E2EFailure as failure:
             raise q.E2EFailure("%s (state %s, window %s, frame %s)" % (
                 failure, self.net_wm_state(), self.window_geometry(), self.frame_geometry()))
+        self.use_window_size()
+
+    def use_window_size(self):
+        """Screenshots, clicks and the screen classifier go by the size the
+        window has now."""
+        size = tuple(self.window_geometry()[2:])
+        if size != tuple(self.size):
+            self.size = size
+            self.classifier = q.BackdropClassifier(self.assets_dir, *size)
+
+    def client_list(self):
+        """The windows the window manager manages (_NET_CLIENT_LIST)."""
+        prop = self.gx.screen().root.get_full_property(self.gx.intern_atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
+        return list(prop.value) if prop else []
+
+    def check_managed(self):
+        q.check(self.window in self.client_list(),
+                "the window manager does not manage the game window (not in _NET_CLIENT_LIST %s)" % self.client_list())
+
+    def check_others_can_grab(self, timeout=10):
+        """Another client can take the keyboard and the pointer while the game
+        runs: the game holds no grab of its own. Retried up to the deadline,
+        since a window manager grabs for a moment as it maps a window."""
+        other = xdisplay.Display(self.env["DISPLAY"])
+        try:
+            root = other.screen().root
+            got = {}
+
+            def grabbed():
+                got["keyboard"] = root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
+                got["pointer"] = root.grab_pointer(False, 0, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE,
+                                                   X.CurrentTime)
+                other.ungrab_keyboard(X.CurrentTime)
+                other.ungrab_pointer(X.CurrentTime)
+                other.sync()
+                return got["keyboard"] == X.GrabSuccess and got["pointer"] == X.GrabSuccess
+
+            try:
+                q.wait_until(grabbed, timeout, 0.2, "a grab of keyboard and pointer by another client")
+            except q.E2EFailure:
+                names = {X.GrabSuccess: "GrabSuccess", X.AlreadyGrabbed: "AlreadyGrabbed",
+                         X.GrabFrozen: "GrabFrozen", X.GrabInvalidTime: "GrabInvalidTime",
+                         X.GrabNotViewable: "GrabNotViewable"}
+                raise q.E2EFailure("another client cannot grab while the game runs: keyboard %s, pointer %s" % (
+                    names.get(got["keyboard"]), names.get(got["pointer"])))
+        finally:
+            other.close()
 
     def title_bar_buttons(self):
         """Root positions (centres) of the title bar buttons of a window

@@ -34,16 +34,18 @@ def _die_with_parent():
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
-class Xvfb:
-    """A private X server on a display number it picks itself (-displayfd)."""
+class XServer:
+    """A private X server started with -displayfd: it picks a free display
+    number itself and writes it to a pipe once it accepts connections.
+    argv is the server's command line without -displayfd."""
 
-    def __init__(self, width, height, log_dir):
-        self.log_path = os.path.join(log_dir, "xvfb.log")
+    def __init__(self, argv, log_path):
+        self.log_path = log_path
         read_fd, write_fd = os.pipe()
         self.log = open(self.log_path, "wb")
+        program = os.path.basename(argv[0])
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (width, height),
-             "-nolisten", "tcp", "-noreset"],
+            [argv[0], "-displayfd", str(write_fd)] + list(argv[1:]),
             pass_fds=(write_fd,), stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True,
             preexec_fn=_die_with_parent)
         os.close(write_fd)
@@ -52,11 +54,11 @@ class Xvfb:
         try:
             while not number.endswith(b"\n"):
                 left = end - time.monotonic()
-                check(left > 0 and self.proc.poll() is None, "Xvfb did not start (see %s)" % self.log_path)
+                check(left > 0 and self.proc.poll() is None, "%s did not start (see %s)" % (program, self.log_path))
                 ready, _, _ = select.select([read_fd], [], [], left)
                 if ready:
                     chunk = os.read(read_fd, 16)
-                    check(chunk, "Xvfb closed its display pipe (see %s)" % self.log_path)
+                    check(chunk, "%s closed its display pipe (see %s)" % (program, self.log_path))
                     number += chunk
         except BaseException:
             self.stop()
@@ -90,6 +92,14 @@ class Xvfb:
                 self.proc.kill()
                 self.proc.wait(10)
         self.log.close()
+
+
+class Xvfb(XServer):
+    """Xvfb with one screen of width x height."""
+
+    def __init__(self, width, height, log_dir):
+        super().__init__(["Xvfb", "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"],
+                         os.path.join(log_dir, "xvfb.log"))
 
 
 def grab(root, box=None):
@@ -148,11 +158,12 @@ class Session:
     None for no file. prepare: callable(workdir) run before the start, to
     remove or break assets (links are already in place; replace them).
     command: argv to start instead of the game in game_dir (e.g. an installed
-    launcher that picks its own working folder).
+    launcher that picks its own working folder). x_server: callable(width,
+    height, log_dir) that starts the X server (an XServer); Xvfb by default.
     """
 
     def __init__(self, game_dir, assets_dir, screen=(1024, 768), settings=None, prepare=None,
-                 env=None, dummy_audio=True, keep_dir=False, expect_size=None, command=None):
+                 env=None, dummy_audio=True, keep_dir=False, expect_size=None, command=None, x_server=Xvfb):
         self.game_dir = os.path.abspath(game_dir)
         self.command = command or [os.path.join(self.game_dir, "quarrystone")]
         self.assets_dir = os.path.abspath(assets_dir)
@@ -184,7 +195,7 @@ class Session:
         if env:
             self.env.update(env)
         try:
-            self.xvfb = Xvfb(screen[0], screen[1], self.tmp)
+            self.xvfb = x_server(screen[0], screen[1], self.tmp)
         except BaseException:
             self.close()
             raise

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""The game on a real desktop (--desktop openbox, metacity, xfwm4, weston or
-mutter; none for a bare X server), full-screen and in a window. Full-screen
-covers the whole screen with no frame, panels included; the window carries
+"""The game on a real desktop (--desktop openbox, metacity, xfwm4, icewm, i3,
+fluxbox, kwin, weston or mutter; none for a bare X server), full-screen and
+in a window. Full-screen covers the whole screen from 0, 0 with no frame,
+panels included; a window is shown, managed and keeps the settings' size (on
+i3 too, beside a terminal that holds the screen's tile); the window carries
 the game's class, name, icon and pid; Space and clicks walk title, menu,
 options and character sheet; the desktop's own ways of closing end the game
 with status 0. On openbox, a window manager started after the game closes it
-with status 0 too, and the OpenGL renderer gets the same identity and
-full-screen."""
+with status 0 too, the OpenGL renderer gets the same identity and
+full-screen, and a full-screen size of the settings' own still fills the
+screen with the picture laid out for it."""
 import argparse
 import os
 import sys
@@ -68,12 +71,21 @@ DESKTOPS = {
     # walks by keyboard only.
     "mutter": Desktop(d.DesktopSession.start_mutter, d.DesktopSession.wmctrl_close,
                       d.DesktopSession.close_request, False, fullscreen_clicks=False),
+    # IceWM unmaps and maps a new window as it frames it.
+    "icewm": Desktop(d.DesktopSession.start_icewm, d.DesktopSession.wmctrl_close,
+                     d.DesktopSession.close_request, False),
+    # i3 tiles every window whose size it may change.
+    "i3": Desktop(d.DesktopSession.start_i3, d.DesktopSession.close_request, d.DesktopSession.wmctrl_close, False),
+    # fluxbox keeps a toolbar at the bottom of the screen.
+    "fluxbox": Desktop(d.DesktopSession.start_fluxbox, close_button, d.DesktopSession.wmctrl_close, False),
+    "kwin": Desktop(d.DesktopSession.start_kwin, d.DesktopSession.wmctrl_close,
+                    d.DesktopSession.close_request, False),
 }
 
 
-def desktop_session(args, settings):
-    return d.DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings,
-                            keep_dir=args.keep, expect_size=SCREEN)
+def desktop_session(args, settings, screen=SCREEN):
+    return d.DesktopSession(args.game_dir, args.assets_dir, screen=screen, settings=settings,
+                            keep_dir=args.keep, expect_size=screen)
 
 
 def walk_screens(s, clicks=True):
@@ -120,6 +132,7 @@ def flow_windowed(args, _):
         window, frame = s.window_geometry(), s.frame_geometry()
         q.check(window[2:] == WINDOW, "the window is %s x %s, not %s x %s" % (window[2:] + WINDOW))
         q.check(frame != window, "%s did not frame the window" % args.desktop)
+        s.check_managed()
         if desktop.panel:
             q.check(s.panel_pixels() > 1000, "the panel is hidden behind a window that is not full-screen")
         walk_screens(s)
@@ -153,7 +166,35 @@ def flow_fullscreen_opengl(args, _):
         q.check("Using renderer: OpenGL" in s.log(), "the game did not render with OpenGL:\n" + s.log())
 
 
-for flow in (flow_fullscreen, flow_windowed, flow_window_manager_started_later, flow_fullscreen_opengl):
+def flow_fullscreen_own_size(args, _):
+    """A full-screen size in the settings smaller than the screen: the
+    window still covers the screen, and the picture is laid out for the
+    window's real size (bands only where its aspect asks for them, never a
+    smaller picture with bands on all four sides)."""
+    screen = (1920, 1080)
+    settings = q.settings_text(1024, 768, display_type="fullscreen")
+    with desktop_session(args, settings, screen) as s:
+        DESKTOPS[args.desktop].start(s)
+        s.start()
+        s.wait_fullscreen()
+        shot = s.wait_backdrop("title", 60, "the title laid out for the full screen")
+        left, top, right, bottom = q.backdrop_rect(*screen)
+        # 16:9 is wider than the picture: it spans the full height between
+        # clear-colour bands at the sides.
+        for name, edge in (("top", shot[1:3, int(left) + 10:int(right) - 10]),
+                           ("bottom", shot[-3:-1, int(left) + 10:int(right) - 10])):
+            share = q.colour_mask(edge, q.CLEAR_COLOUR, 6).mean()
+            q.check(share < 0.5, "a clear-colour band runs along the %s of the full-screen picture (%.0f%%)"
+                    % (name, 100 * share))
+        for name, band in (("left", shot[:, :int(left) - 4]), ("right", shot[:, int(right) + 4:])):
+            share = q.colour_mask(band, q.CLEAR_COLOUR, 6).mean()
+            q.check(share > 0.98, "the %s band is not the clear colour (%.0f%% of it is)" % (name, 100 * share))
+        s.wmctrl_close()
+        d.wait_exit_status(s, 0, "closing the full-screen window")
+
+
+for flow in (flow_fullscreen, flow_windowed, flow_window_manager_started_later, flow_fullscreen_opengl,
+             flow_fullscreen_own_size):
     flow.screen = None  # the session picks its own screen
 
 
@@ -166,7 +207,7 @@ def main():
     args.desktop, args.screenshot = extra.desktop, extra.screenshot
     flows = [flow_fullscreen] if args.desktop == "none" else [flow_fullscreen, flow_windowed]
     if args.desktop == "openbox":
-        flows += [flow_window_manager_started_later, flow_fullscreen_opengl]
+        flows += [flow_window_manager_started_later, flow_fullscreen_opengl, flow_fullscreen_own_size]
     return run_flows(args, flows)
 
 

@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""The game on a real Xorg server (dummy driver) with one monitor and with
+two of different sizes, where the engine's own full-screen would switch the
+video mode through XFree86-VidMode. Full-screen covers exactly the primary
+monitor, no panel or desktop left on it, and leaves the other monitor's
+picture alone; the window is managed and grabs nothing, so another client
+can take keyboard and pointer; Space walks on and `wmctrl -c` ends the game
+with status 0. RandR and VidMode report the same modes before, during and
+after a run, SIGTERM with a full-screen size of the settings' own included.
+Without a window manager full-screen is the primary monitor's place and
+size; a window sits inside one monitor."""
+import os
+import signal
+import sys
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
+
+from e2e_common import q, parse_args, run_flows  # noqa: E402
+import qs_desktop as d  # noqa: E402
+from qs_xorg import Xorg, display_state, state_changes  # noqa: E402
+
+ONE = [(1920, 1080)]
+TWO = [(2560, 1440), (1920, 1080)]  # the first is the primary
+PRIMARY = (0, 0, 2560, 1440)
+SECOND = (2560, 0, 1920, 1080)
+PANEL_HEIGHT = 40  # qs_desktop's tint2 panel, on every monitor
+# The root window's colour: "desktop showing" becomes a pixel count.
+DESKTOP_RGB = (0x00, 0xFF, 0xFF)
+
+
+def xorg_session(args, monitors, settings):
+    screen = (sum(w for w, _ in monitors), max(h for _, h in monitors))
+    s = d.DesktopSession(args.game_dir, args.assets_dir, screen=screen, settings=settings, keep_dir=args.keep,
+                         expect_size=monitors[0], x_server=Xorg.starter(monitors))
+    try:
+        root = s.gx.screen().root
+        r, g, b = DESKTOP_RGB
+        root.change_attributes(background_pixel=(r << 16) | (g << 8) | b)
+        root.clear_area(0, 0, 0, 0)
+        s.gx.sync()
+    except BaseException:
+        s.close()
+        raise
+    return s
+
+
+def desktop_pixels(s, box):
+    return int(q.colour_mask(q.crop_box(s.screen_shot(), box), DESKTOP_RGB, 10).sum())
+
+
+def check_modes(s, before, when):
+    changes = state_changes(before, display_state(s.xvfb.name))
+    q.check(not changes, "the video modes differ %s:%s" % (when, changes))
+
+
+def wait_covered(s, monitor):
+    """Waits until neither panel nor desktop shows on the monitor."""
+    try:
+        q.wait_until(lambda: s.panel_pixels(monitor) == 0 and desktop_pixels(s, monitor) == 0, 15, 0.2,
+                     "the game to cover the monitor %s" % (monitor,))
+    except q.E2EFailure as failure:
+        raise q.E2EFailure("%s: %d panel and %d desktop pixels show on it" % (
+            failure, s.panel_pixels(monitor), desktop_pixels(s, monitor)))
+
+
+def title_to_menu(s):
+    s.wait_backdrop("title", 60)
+    s.key("space")
+    s.wait_backdrop("menu", 15, "the menu after Space")
+
+
+def flow_fullscreen_two_monitors(args, _):
+    with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
+        s.start_openbox()
+        s.start_tint2()
+        before = display_state(s.xvfb.name)
+        below_panel = (SECOND[0], PANEL_HEIGHT, SECOND[2], SECOND[3] - PANEL_HEIGHT)
+        second_before = q.crop_box(s.screen_shot(), below_panel)
+        s.start()
+        s.wait_fullscreen(area=PRIMARY)
+        wait_covered(s, PRIMARY)
+        q.check(np.array_equal(q.crop_box(s.screen_shot(), below_panel), second_before),
+                "the game changed the picture of the second monitor")
+        q.check(s.panel_pixels(SECOND) > 1000, "the panel on the second monitor is covered")
+        check_modes(s, before, "while the game runs full-screen")
+        s.check_managed()
+        s.check_others_can_grab()
+        title_to_menu(s)
+        s.wmctrl_close()
+        d.wait_exit_status(s, 0, "wmctrl -c on the full-screen game")
+        check_modes(s, before, "after the game")
+
+
+def flow_sigterm_own_size(args, _):
+    """A full-screen size of the settings' own is not a mode: full-screen is
+    the monitor's size, the settings' size is said to be for windowed play,
+    and SIGTERM leaves nothing switched."""
+    monitor = (0, 0) + ONE[0]
+    settings = q.settings_text(1280, 720, display_type="fullscreen")
+    with xorg_session(args, ONE, settings) as s:
+        s.start_openbox()
+        s.start_tint2()
+        before = display_state(s.xvfb.name)
+        s.start()
+        s.wait_fullscreen(area=monitor)
+        wait_covered(s, monitor)
+        check_modes(s, before, "while the game runs full-screen")
+        s.check_others_can_grab()
+        s.wait_backdrop("title", 60)
+        said = [line for line in s.log().splitlines() if "1280" in line and "720" in line]
+        q.check(len(said) == 1, "the log should say once that 1280 x 720 is for windowed play; it says %s" % said)
+        os.kill(s.proc.pid, signal.SIGTERM)
+        d.wait_exit_status(s, 128 + signal.SIGTERM, "SIGTERM")
+        check_modes(s, before, "after SIGTERM")
+
+
+def flow_no_window_manager(args, _):
+    """Nobody places the window: the game puts it on the primary monitor at
+    its size itself, and still grabs nothing."""
+    with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
+        before = display_state(s.xvfb.name)
+        s.start()
+        q.wait_until(lambda: s.window_geometry() == PRIMARY, 15, 0.1, "the window to cover the primary monitor")
+        s.use_window_size()
+        wait_covered(s, PRIMARY)
+        check_modes(s, before, "while the game runs full-screen")
+        s.check_others_can_grab()
+        title_to_menu(s)
+        s.close_request()
+        d.wait_exit_status(s, 0, "a close request")
+        check_modes(s, before, "after the game")
+
+
+def flow_window_two_monitors(args, _):
+    size = (1024, 640)
+    with xorg_session(args, TWO, q.settings_text(*size)) as s:
+        s.start_openbox()
+        s.start()
+        window = s.window_geometry()
+        q.check(window[2:] == size, "the window is %s x %s, not %s x %s" % (window[2:] + size))
+        s.check_managed()
+        fx, fy, fw, fh = frame = s.frame_geometry()
+        inside = [m for m in (PRIMARY, SECOND)
+                  if m[0] <= fx and fx + fw <= m[0] + m[2] and m[1] <= fy and fy + fh <= m[1] + m[3]]
+        q.check(inside, "the framed window %s does not sit inside one monitor" % (frame,))
+        s.wait_backdrop("title", 60)
+        s.wmctrl_close()
+        d.wait_exit_status(s, 0, "wmctrl -c on the window")
+
+
+for flow in (flow_fullscreen_two_monitors, flow_sigterm_own_size, flow_no_window_manager, flow_window_two_monitors):
+    flow.screen = None  # each session starts its own server
+
+
+def main():
+    args = parse_args(__doc__.split("\n\n")[0])
+    return run_flows(args, [flow_fullscreen_two_monitors, flow_sigterm_own_size, flow_no_window_manager,
+                            flow_window_two_monitors])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
