@@ -313,15 +313,15 @@ class DesktopSession(q.Session):
         x, y, w, h = box if box else (0, 0) + tuple(self.size)
         return q.grab(self.window_object(), (x, y, w, h))
 
-    def screen_shot(self):
-        """The whole screen as the desktop shows it."""
+    def screen_shot(self, box=None):
+        """The whole screen (or box = (x, y, w, h) of it) as the desktop
+        shows it."""
         q.check(self.outer_root is not None, "this desktop shows nothing on the test's X server")
-        return q.grab(self.outer_root)
+        return q.grab(self.outer_root, box)
 
     def panel_pixels(self, box=None):
         """Panel-coloured pixels on the screen (or in box = (x, y, w, h))."""
-        shot = self.screen_shot()
-        return int(q.colour_mask(q.crop_box(shot, box) if box else shot, PANEL_RGB, 30).sum())
+        return int(q.colour_mask(self.screen_shot(box), PANEL_RGB, 30).sum())
 
     def move(self, px, py):
         # A window the desktop is still placing may reach past the screen's

@@ -48,7 +48,7 @@ def xorg_session(args, monitors, settings):
 
 
 def desktop_pixels(s, box):
-    return int(q.colour_mask(q.crop_box(s.screen_shot(), box), DESKTOP_RGB, 10).sum())
+    return int(q.colour_mask(s.screen_shot(box), DESKTOP_RGB, 10).sum())
 
 
 def check_modes(s, before, when):
@@ -78,11 +78,11 @@ def flow_fullscreen_two_monitors(args, _):
         s.start_tint2()
         before = display_state(s.xvfb.name)
         below_panel = (SECOND[0], PANEL_HEIGHT, SECOND[2], SECOND[3] - PANEL_HEIGHT)
-        second_before = q.crop_box(s.screen_shot(), below_panel)
+        second_before = s.screen_shot(below_panel)
         s.start()
         s.wait_fullscreen(area=PRIMARY)
         wait_covered(s, PRIMARY)
-        q.check(np.array_equal(q.crop_box(s.screen_shot(), below_panel), second_before),
+        q.check(np.array_equal(s.screen_shot(below_panel), second_before),
                 "the game changed the picture of the second monitor")
         q.check(s.panel_pixels(SECOND) > 1000, "the panel on the second monitor is covered")
         check_modes(s, before, "while the game runs full-screen")
