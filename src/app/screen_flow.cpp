@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/desktop_window.h"
 #include "app/screen_images.h"
+#include "app/stop_signals.h"
 #include "audio/music_player.h"
 #include "gui/gui_ids.h"
 #include "gui/screen_gui.h"
@@ -45,10 +45,15 @@ void Application::run() {
     if (!device) {
         return;
     }
-    while (device->run() && !desktopWindow->destroyedFromOutside()) {
+    while (device->run() && !windowGone() && !stopSignal()) {
         runFrame();
     }
 }
+
+// Reads the window's events too: input reaches the game from there.
+bool Application::windowGone() { return desktopWindow && desktopWindow->destroyedFromOutside(); }
+
+bool Application::windowShown() const { return !desktopWindow || desktopWindow->isShown(); }
 
 // A turn draws only what someone can see, and no sooner than the pacer
 // allows; the timers and the splash's image loading go on regardless.
@@ -57,7 +62,7 @@ void Application::runFrame() {
         updateTimer();
     }
     const FramePacer::Clock::time_point now = FramePacer::Clock::now();
-    if (desktopWindow->isShown() && framePacer.isDue(now)) {
+    if (windowShown() && framePacer.isDue(now)) {
         drawFrame(state != ScreenSplash);
         framePacer.frameDrawn(now);
     }
@@ -71,7 +76,7 @@ void Application::runFrame() {
 // window shows again. Shown, it sleeps until the next frame is due (input
 // waits at most that long), or only yields when frames are not limited.
 void Application::waitForNextTurn() {
-    if (!desktopWindow->isShown()) {
+    if (!windowShown()) {
         desktopWindow->waitForEvent(LongestSleepMs);
         return;
     }

@@ -23,7 +23,9 @@ Launch nullLaunch(IrrlichtDevice*& opened) {
     return {"data/settings.dat", core::dimension2du(0, 0), [&opened](const DeviceRequest& request) {
                 opened = createDevice(video::EDT_NULL, request.windowSize, 32, request.fullscreen, false, false,
                                       nullptr);
-                return opened;
+                GameDevice game;
+                game.device = opened;
+                return game;
             }};
 }
 
