@@ -39,6 +39,40 @@ s32 clickedButtonId(const SEvent& event) {
     return isGuiEvent(event, gui::EGET_BUTTON_CLICKED) ? event.GUIEvent.Caller->getID() : GuiIdNone;
 }
 
+// Tab, Shift+Tab, Down and Up walk the keyboard focus over a screen's
+// controls; Enter and Space then press the focused one (the engine's own
+// buttons and checkbox do that).
+enum FocusStep { NoFocusStep, FocusForward, FocusBackward };
+
+FocusStep focusStep(const SEvent& event) {
+    if (event.EventType != EET_KEY_INPUT_EVENT) {
+        return NoFocusStep;
+    }
+    switch (event.KeyInput.Key) {
+    case KEY_TAB:
+        return event.KeyInput.Shift ? FocusBackward : FocusForward;
+    case KEY_DOWN:
+        return FocusForward;
+    case KEY_UP:
+        return FocusBackward;
+    default:
+        return NoFocusStep;
+    }
+}
+
+// Moves the focus on a press (a held key repeats presses); the release is
+// taken too, so the engine's own Tab handling never sees these keys.
+bool walkFocus(const SEvent& event, ScreenGui& screenGui) {
+    const FocusStep step = focusStep(event);
+    if (step == NoFocusStep) {
+        return false;
+    }
+    if (event.KeyInput.PressedDown) {
+        screenGui.moveFocus(step == FocusBackward);
+    }
+    return true;
+}
+
 }  // namespace
 
 void Application::run() {
@@ -174,6 +208,9 @@ bool Application::onTitleEvent(const SEvent& event) {
 }
 
 bool Application::onMenuEvent(const SEvent& event) {
+    if (walkFocus(event, *screenGui)) {
+        return true;
+    }
     switch (clickedButtonId(event)) {
     case GuiIdStart:
         changeScreen(ScreenCharacterSheet, gameTexture);
@@ -198,6 +235,9 @@ bool Application::onCharacterSheetEvent(const SEvent& event) {
 }
 
 bool Application::onOptionsEvent(const SEvent& event) {
+    if (walkFocus(event, *screenGui)) {
+        return true;
+    }
     if (clickedButtonId(event) == GuiIdDone || isKeyRelease(event, KEY_ESCAPE)) {
         // The options share the menu's image: it stays on the plane.
         changeScreen(ScreenMenu, menuTexture);

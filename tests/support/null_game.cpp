@@ -68,11 +68,12 @@ bool NullGame::mouse(EMOUSE_INPUT_EVENT type, s32 x, s32 y) const {
     return post(event);
 }
 
-bool NullGame::key(EKEY_CODE code, bool pressedDown) const {
+bool NullGame::key(EKEY_CODE code, bool pressedDown, bool shift) const {
     SEvent event{};
     event.EventType = EET_KEY_INPUT_EVENT;
     event.KeyInput.Key = code;
     event.KeyInput.PressedDown = pressedDown;
+    event.KeyInput.Shift = shift;
     event.KeyInput.Char = code == KEY_SPACE ? L' ' : 0;
     return post(event);
 }
