@@ -175,6 +175,7 @@ class Session:
         self.proc = None
         self.window = None
         self.size = None
+        self.origin = (0, 0)  # the window's top left corner on the screen
         self.classifier = None
         self.log_path = os.path.join(self.tmp, "game.log")
         os.makedirs(self.workdir)
@@ -223,7 +224,7 @@ class Session:
 
         self.window = wait_until(found, timeout, 0.05, "the game window")
         geometry = self.window_geometry()
-        self.size = (geometry[2], geometry[3])
+        self.origin, self.size = (geometry[0], geometry[1]), (geometry[2], geometry[3])
         if self.classifier is None or (self.classifier.width, self.classifier.height) != self.size:
             self.classifier = BackdropClassifier(self.assets_dir, *self.size)
         # No window manager: put the pointer over the window and give it the
@@ -309,7 +310,8 @@ class Session:
         """The game window (or box = (x, y, w, h) of it) as an RGB array."""
         if box is None:
             box = (0, 0) + tuple(self.size)
-        return self.xvfb.screenshot(box)
+        x, y, w, h = box
+        return self.xvfb.screenshot((x + self.origin[0], y + self.origin[1], w, h))
 
     def save_screenshot(self, path):
         Image.fromarray(self.screenshot()).save(path)
@@ -319,7 +321,8 @@ class Session:
         """Sends WM_DELETE_WINDOW, as a window manager would on a close click."""
         send_close_request(self.xvfb.x, self.window)
 
-    # -- input (the window sits at 0, 0 on the screen)
+    # -- input, in window pixels (a window smaller than the screen sits in
+    # its middle)
 
     def point(self, x, y):
         """Window pixel of a point on the text plane."""
@@ -328,7 +331,7 @@ class Session:
     def move(self, px, py):
         # Not `--sync`: that waits for motion, and hangs for seconds when the
         # pointer is already there. The server's own pointer is checked instead.
-        px, py = int(px), int(py)
+        px, py = int(px) + self.origin[0], int(py) + self.origin[1]
         self.xdotool("mousemove", str(px), str(py))
 
         def arrived():

@@ -2,15 +2,16 @@
 // timer, main loop and input) lives in screen_flow.cpp.
 #include "app/application.h"
 
+#include <algorithm>
 #include <string>
 
-#include "app/desktop_window.h"
-#include "app/game_title.h"
 #include "app/screen_images.h"
 #include "app/window_size.h"
-#include "app/x_failures.h"
 #include "audio/music_player.h"
+#include "common/game_title.h"
 #include "common/log.h"
+#include "desktop/window_icon.h"
+#include "desktop/x_failures.h"
 #include "gui/display_geometry.h"
 #include "gui/screen_gui.h"
 
@@ -45,7 +46,6 @@ void Application::init() {
     if (!device) {
         return;
     }
-    desktopWindow = std::make_unique<DesktopWindow>(device.get(), fullscreen);
     resetState();
     createBackdrop();
     createCameraAndLight();
@@ -59,16 +59,9 @@ void Application::init() {
 }
 
 void Application::loadSettings() {
-    // A window-less device, only to ask the engine for the desktop resolution.
-    IrrlichtDevice* probe =
-        createDevice(video::EDT_NULL, core::dimension2du(640, 480), 16, false, false, false, nullptr);
     DisplaySettings defaults;
-    if (probe) {
-        const core::dimension2du desktop = probe->getVideoModeList()->getDesktopResolution();
-        defaults.screenWidth = static_cast<s32>(desktop.Width);
-        defaults.screenHeight = static_cast<s32>(desktop.Height);
-    }
-
+    defaults.screenWidth = static_cast<s32>(launch.desktopSize.Width);
+    defaults.screenHeight = static_cast<s32>(launch.desktopSize.Height);
     readSettingsFile(launch.settingsPath);
     const DisplaySettings chosen = applySettings(settings, defaults);
     fullscreen = chosen.fullscreen;
@@ -77,38 +70,52 @@ void Application::loadSettings() {
     screenHeight = chosen.screenHeight;
     isNewGame = chosen.isNewGame;
     frameLimit = chosen.frameLimit;
-    chooseSaneWindowSize();
-
-    if (probe) {
-        probe->drop();
-    }
+    chooseWindowSize();
 }
 
-void Application::readSettingsFile(const char* path) {
-    readSettingsFromFile(path, settings);
-}
+void Application::readSettingsFile(const char* path) { readSettingsFromFile(path, settings); }
 
-// The engine cannot see the desktop size on every X server (it reports 0 x 0
-// under Xvfb), and Xlib ends the process on a 0 x 0 or absurd window. Such a
-// size is replaced by the screen's own before any window is made.
-void Application::chooseSaneWindowSize() {
-    const core::dimension2du screen = launch.screenSize;
-    if (screen.Width == 0 || isUsableWindowSize(screenWidth, screenHeight, screen)) {
+// A size of 0 or less says nothing: the window is as large as the desktop
+// allows. A smaller one than the screens can be laid out in (a settings
+// file asking for 1 x 1, say) is raised to the smallest that works; the
+// desktop fits one too large for it.
+void Application::chooseWindowSize() {
+    if (screenWidth <= 0 || screenHeight <= 0) {
+        screenWidth = 0;
+        screenHeight = 0;
         return;
     }
-    screenWidth = static_cast<s32>(screen.Width);
-    screenHeight = static_cast<s32>(screen.Height);
-    logSize("Window size taken from the X screen:", screen);
+    const core::dimension2du wanted(static_cast<u32>(screenWidth), static_cast<u32>(screenHeight));
+    screenWidth = std::max(screenWidth, MinWindowWidth);
+    screenHeight = std::max(screenHeight, MinWindowHeight);
+    if (!fullscreen && (wanted.Width != static_cast<u32>(screenWidth) || wanted.Height != static_cast<u32>(screenHeight))) {
+        logSize("The window is raised to the smallest that shows every screen:",
+                core::dimension2du(static_cast<u32>(screenWidth), static_cast<u32>(screenHeight)));
+    }
+}
+
+// The window shows its icon from its very first map, before the engine that
+// reads the resources draws into it: a window-less device reads it.
+std::vector<unsigned long> Application::readWindowIcon() const {
+    IrrlichtDevice* reader = createDevice(video::EDT_NULL);
+    if (!reader) {
+        return {};
+    }
+    reader->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
+    std::vector<unsigned long> icon = loadNetWmIcon(*reader->getVideoDriver());
+    reader->drop();
+    return icon;
 }
 
 void Application::openDevice() {
     // Sizes are handed over as unsigned, as the engine takes them.
     const core::dimension2du windowSize(static_cast<u32>(screenWidth), static_cast<u32>(screenHeight));
-    device.reset(launch.openDevice({driverType, windowSize, fullscreen}));
+    GameDevice opened = launch.openDevice({driverType, windowSize, fullscreen, readWindowIcon()});
+    device.reset(opened.device);
+    desktopWindow = std::move(opened.window);
     if (!device) {
         return;
     }
-    device->setResizable(false);
     device->setWindowCaption(GameTitleWide);
     device->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
     device->setEventReceiver(this);
@@ -118,6 +125,14 @@ void Application::openDevice() {
     videoDriver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
     sceneManager = device->getSceneManager();
     guiEnv = device->getGUIEnvironment();
+    // Everything is laid out for the window as the desktop shows it, which
+    // need not be the size asked for (full-screen, a fitted window).
+    const core::dimension2du shown = videoDriver->getScreenSize();
+    screenWidth = static_cast<s32>(shown.Width);
+    screenHeight = static_cast<s32>(shown.Height);
+    if (shown != windowSize) {
+        logSize("Window size", shown);
+    }
 }
 
 void Application::resetState() {
@@ -217,7 +232,8 @@ void Application::startMusic() {
 // A static screen needs no more frames than the monitor shows; anything
 // beyond that would only spend the player's battery.
 void Application::startFramePacing() {
-    const double rate = frameLimit == FrameLimitMonitor ? desktopWindow->refreshRate() : frameLimit;
+    const double monitorRate = desktopWindow ? desktopWindow->refreshRate() : DefaultRefreshRate;
+    const double rate = frameLimit == FrameLimitMonitor ? monitorRate : frameLimit;
     framePacer = FramePacer(rate);
     if (framePacer.limits()) {
         const std::string line = "Drawing at most " + std::to_string(static_cast<int>(rate + 0.5)) + " frames a second";

@@ -10,9 +10,9 @@
 #include "app/one_shot_timer.h"
 #include "app/settings_file.h"
 #include "character/character.h"
+#include "desktop/desktop_window.h"
 #include "gui/screen_state.h"
 
-class DesktopWindow;
 class MusicPlayer;
 class ScreenGui;
 
@@ -45,7 +45,8 @@ private:
     void init();
     void loadSettings();
     void readSettingsFile(const char* path);
-    void chooseSaneWindowSize();
+    void chooseWindowSize();
+    std::vector<unsigned long> readWindowIcon() const;
     void openDevice();
     void resetState();
     void createBackdrop();
@@ -63,6 +64,8 @@ private:
     // The screen flow.
     void drawFrame(bool withGui);
     void waitForNextTurn();
+    bool windowGone();
+    bool windowShown() const;
     void enterTitle();
     void changeScreen(ScreenState next, irr::video::ITexture* image);
     void startTimer(irr::u32 durationMs, TimerEvent event);
@@ -88,9 +91,8 @@ private:
     irr::s32 frameLimit = FrameLimitMonitor;
 
     // The engine. The device is declared before the parts that point into it
-    // so that it goes after them; the desktop window before the device, as
-    // dropping the device still talks to the X server, whose failures the
-    // desktop window's handlers take.
+    // so that it goes after them; the window it draws into before the device,
+    // so that it goes last. None with the null driver.
     std::unique_ptr<DesktopWindow> desktopWindow;
     std::unique_ptr<irr::IrrlichtDevice, DeviceDropper> device;
     irr::video::IVideoDriver* videoDriver = nullptr;

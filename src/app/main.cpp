@@ -1,15 +1,26 @@
 #include "app/application.h"
-#include "app/window_device.h"
-#include "app/x_failures.h"
-#include "app/x_screen.h"
+#include "app/stop_signals.h"
+#include "desktop/game_device.h"
+#include "desktop/monitors.h"
+#include "desktop/x_failures.h"
 
 // Arguments are ignored: the game takes its configuration only from
 // data/settings.dat in the working directory.
 int main() {
-    Application application({"data/settings.dat", queryXScreenSize(), openWindowDevice});
+    watchStopSignals();
+    XDisplayPtr display = openXDisplay();
+    const ScreenRect monitor = gameMonitor(display.get());
+    const irr::core::dimension2du desktopSize(static_cast<irr::u32>(monitor.width),
+                                              static_cast<irr::u32>(monitor.height));
+    Application application({"data/settings.dat", desktopSize, [&](const DeviceRequest& request) {
+                                 return openGameDevice(std::move(display), monitor, request);
+                             }});
     if (!application.started()) {
         return 1;
     }
     application.run();
-    return application.windowDestroyed() ? ExitStatusDisplayLost : 0;
+    if (application.windowDestroyed()) {
+        return ExitStatusDisplayLost;
+    }
+    return stopSignal() ? ExitStatusSignalBase + stopSignal() : 0;
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/desktop_window.h"
 #include "app/screen_images.h"
+#include "app/stop_signals.h"
 #include "audio/music_player.h"
 #include "gui/gui_ids.h"
 #include "gui/screen_gui.h"
@@ -39,16 +39,55 @@ s32 clickedButtonId(const SEvent& event) {
     return isGuiEvent(event, gui::EGET_BUTTON_CLICKED) ? event.GUIEvent.Caller->getID() : GuiIdNone;
 }
 
+// Tab, Shift+Tab, Down and Up walk the keyboard focus over a screen's
+// controls; Enter and Space then press the focused one (the engine's own
+// buttons and checkbox do that).
+enum FocusStep { NoFocusStep, FocusForward, FocusBackward };
+
+FocusStep focusStep(const SEvent& event) {
+    if (event.EventType != EET_KEY_INPUT_EVENT) {
+        return NoFocusStep;
+    }
+    switch (event.KeyInput.Key) {
+    case KEY_TAB:
+        return event.KeyInput.Shift ? FocusBackward : FocusForward;
+    case KEY_DOWN:
+        return FocusForward;
+    case KEY_UP:
+        return FocusBackward;
+    default:
+        return NoFocusStep;
+    }
+}
+
+// Moves the focus on a press (a held key repeats presses); the release is
+// taken too, so the engine's own Tab handling never sees these keys.
+bool walkFocus(const SEvent& event, ScreenGui& screenGui) {
+    const FocusStep step = focusStep(event);
+    if (step == NoFocusStep) {
+        return false;
+    }
+    if (event.KeyInput.PressedDown) {
+        screenGui.moveFocus(step == FocusBackward);
+    }
+    return true;
+}
+
 }  // namespace
 
 void Application::run() {
     if (!device) {
         return;
     }
-    while (device->run() && !desktopWindow->destroyedFromOutside()) {
+    while (device->run() && !windowGone() && !stopSignal()) {
         runFrame();
     }
 }
+
+// Reads the window's events too: input reaches the game from there.
+bool Application::windowGone() { return desktopWindow && desktopWindow->destroyedFromOutside(); }
+
+bool Application::windowShown() const { return !desktopWindow || desktopWindow->isShown(); }
 
 // A turn draws only what someone can see, and no sooner than the pacer
 // allows; the timers and the splash's image loading go on regardless.
@@ -57,7 +96,7 @@ void Application::runFrame() {
         updateTimer();
     }
     const FramePacer::Clock::time_point now = FramePacer::Clock::now();
-    if (desktopWindow->isShown() && framePacer.isDue(now)) {
+    if (windowShown() && framePacer.isDue(now)) {
         drawFrame(state != ScreenSplash);
         framePacer.frameDrawn(now);
     }
@@ -71,7 +110,7 @@ void Application::runFrame() {
 // window shows again. Shown, it sleeps until the next frame is due (input
 // waits at most that long), or only yields when frames are not limited.
 void Application::waitForNextTurn() {
-    if (!desktopWindow->isShown()) {
+    if (!windowShown()) {
         desktopWindow->waitForEvent(LongestSleepMs);
         return;
     }
@@ -169,6 +208,9 @@ bool Application::onTitleEvent(const SEvent& event) {
 }
 
 bool Application::onMenuEvent(const SEvent& event) {
+    if (walkFocus(event, *screenGui)) {
+        return true;
+    }
     switch (clickedButtonId(event)) {
     case GuiIdStart:
         changeScreen(ScreenCharacterSheet, gameTexture);
@@ -193,6 +235,9 @@ bool Application::onCharacterSheetEvent(const SEvent& event) {
 }
 
 bool Application::onOptionsEvent(const SEvent& event) {
+    if (walkFocus(event, *screenGui)) {
+        return true;
+    }
     if (clickedButtonId(event) == GuiIdDone || isKeyRelease(event, KEY_ESCAPE)) {
         // The options share the menu's image: it stays on the plane.
         changeScreen(ScreenMenu, menuTexture);

@@ -39,6 +39,9 @@ void ScreenGui::addPointButtons(SheetLine& line, s32 minusId, const core::dimens
     const PointButtonRects rects = pointButtonRects(letterX, project(line.value->getPosition()));
     line.plus = addButton(rects.plus, minusId + 1, L"+");
     line.minus = addButton(rects.minus, minusId, L"-");
+    // They do nothing yet, so the keyboard passes them by.
+    line.plus->setTabStop(false);
+    line.minus->setTabStop(false);
 }
 
 void ScreenGui::showCharacterSheet() { setSheetVisible(true); }

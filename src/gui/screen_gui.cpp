@@ -3,8 +3,13 @@
 // and afterwards only shows and hides them.
 #include "gui/screen_gui.h"
 
+#include <vector>
+
 #include "common/log.h"
 #include "gui/display_geometry.h"
+#include "gui/focus_frame_skin.h"
+#include "gui/focus_order.h"
+#include "gui/game_colours.h"
 
 using namespace irr;
 
@@ -56,6 +61,10 @@ void ScreenGui::loadFont() {
 }
 
 void ScreenGui::setupSkin() {
+    // Our skin wraps the engine's so the keyboard's focus can be drawn.
+    focusSkin = new FocusFrameSkin(guiEnv->getSkin(), guiEnv, PromptYellow);
+    guiEnv->setSkin(focusSkin);
+    focusSkin->drop();
     skin = guiEnv->getSkin();
     skin->setFont(font, gui::EGDF_DEFAULT);
     skin->setSize(gui::EGDS_CHECK_BOX_WIDTH, screenWidth / 32);
@@ -111,6 +120,28 @@ void ScreenGui::toggleBlink() {
     }
 }
 
+void ScreenGui::moveFocus(bool backwards) {
+    // Every control the keyboard can reach, top to bottom per screen; only
+    // the shown screen's are visible, so only they are candidates.
+    gui::IGUIElement* const order[] = {startButton, resumeButton, optionsButton, exitButton,
+                                       musicCheckBox, doneButton};
+    std::vector<bool> usable;
+    int current = -1;
+    for (gui::IGUIElement* element : order) {
+        usable.push_back(element->isVisible() && element->isEnabled());
+        if (element == guiEnv->getFocus()) {
+            current = static_cast<int>(usable.size()) - 1;
+        }
+    }
+    const int next = nextFocusIndex(usable, current, backwards);
+    if (next < 0) {
+        return;
+    }
+    gui::IGUIElement* target = order[next];
+    guiEnv->setFocus(target);
+    focusSkin->setKeyboardFocus(target);
+}
+
 gui::IGUIElement* ScreenGui::getElement(s32 id) const {
     const auto* node = buttonsById.find(id);
     return node ? node->getValue() : nullptr;
@@ -119,7 +150,10 @@ gui::IGUIElement* ScreenGui::getElement(s32 id) const {
 // A clicked control keeps the keyboard focus even once hidden, and Space or
 // Return would then work it unseen (a hidden "Music On" toggling the music).
 // Every screen change therefore starts with nothing focused.
-void ScreenGui::clearFocus() { guiEnv->setFocus(nullptr); }
+void ScreenGui::clearFocus() {
+    guiEnv->setFocus(nullptr);
+    focusSkin->setKeyboardFocus(nullptr);
+}
 
 core::vector3df ScreenGui::onTextPlane(f32 x, f32 y) const {
     return core::vector3df(x, y, TextPlaneDistance + textDepth);

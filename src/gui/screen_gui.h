@@ -9,6 +9,7 @@
 #include "gui/screen_state.h"
 
 class Character;
+class FocusFrameSkin;
 
 // Builds every control of every screen once, at start-up, then only shows and
 // hides them as the screen changes. Holds plain pointers into the engine and
@@ -26,6 +27,10 @@ public:
     void showState(ScreenState state);
     // Flips the title prompt; does nothing once the prompt has been retired.
     void toggleBlink();
+    // Moves the keyboard focus to the next control of the screen shown, or
+    // the previous one, in screen order and wrapping around; only shown,
+    // enabled controls take it. The control so focused is framed.
+    void moveFocus(bool backwards);
     // The control registered under `id`, or null for an unknown id.
     irr::gui::IGUIElement* getElement(irr::s32 id) const;
 
@@ -81,6 +86,7 @@ private:
     DisplayClass displayClass = DisplaySmall;
     irr::gui::IGUIFont* font = nullptr;
     irr::gui::IGUISkin* skin = nullptr;
+    FocusFrameSkin* focusSkin = nullptr;  // the same skin, as ours
     irr::f32 textDepth = 0.0f;
 
     // Title prompt: blinkNode is the prompt until the menu retires it.

@@ -2,6 +2,7 @@
 // centred on a point of the text plane projected through the camera and
 // sized from the font's "X", so the layout follows the display class.
 #include "gui/control_layout.h"
+#include "gui/game_colours.h"
 #include "gui/gui_ids.h"
 #include "gui/screen_gui.h"
 
@@ -11,12 +12,11 @@ namespace {
 
 const wchar_t* const PromptCaption = L"Click the screen or press the spacebar to continue";
 const wchar_t* const MusicOnCaption = L"Music On";
-const video::SColor PromptColour(0xffffff00);
 
 }  // namespace
 
 void ScreenGui::createPrompt() {
-    promptText = addText(PromptCaption, PromptColour, 0.0f, PromptY);
+    promptText = addText(PromptCaption, PromptYellow, 0.0f, PromptY);
     promptText->setVisible(false);
     blinkNode = promptText;
     promptDismissed = false;
@@ -29,6 +29,7 @@ void ScreenGui::createMenu() {
     resumeButton = addButton(box(ResumeY), GuiIdResume, L"Resume");
     // There is no game to resume yet: shown greyed, never clickable.
     resumeButton->setEnabled(false);
+    resumeButton->setTabStop(false);
     optionsButton = addButton(box(OptionsY), GuiIdOptions, L"Options");
     exitButton = addButton(box(ExitY), GuiIdExit, L"Exit");
     hideMenu();

@@ -118,6 +118,62 @@ TEST_F(ScreenFlow, KeysOnAScreenDoNotWorkTheLastClickedButton) {
     }
 }
 
+// A player without a mouse: Tab and the arrows walk the controls, Return and
+// Space press the focused one, once per press and release however long the
+// key is held (the engine repeats the press).
+TEST_F(ScreenFlow, TheKeyboardAlonePlaysTheMenuAndTheOptions) {
+    ASSERT_TRUE(game.waitForTitle());
+    EXPECT_FALSE(game.key(KEY_TAB, true));
+    game.key(KEY_SPACE, true);
+    ASSERT_TRUE(game.key(KEY_SPACE, false));
+    ASSERT_EQ(game.screen(), ScreenMenu);
+    gui::IGUIEnvironment* env = game.device->getGUIEnvironment();
+    EXPECT_EQ(env->getFocus(), nullptr) << "the title's Space left a control focused";
+
+    const auto tap = [&](EKEY_CODE code, bool shift = false) {
+        game.key(code, true, shift);
+        game.key(code, false, shift);
+    };
+    // The walk moves on the press; the release is the game's too.
+    EXPECT_TRUE(game.key(KEY_TAB, true));
+    EXPECT_EQ(env->getFocus(), game.element(GuiIdStart));
+    EXPECT_TRUE(game.key(KEY_TAB, false));
+    EXPECT_EQ(env->getFocus(), game.element(GuiIdStart));
+    tap(KEY_DOWN);
+    EXPECT_EQ(env->getFocus(), game.element(GuiIdOptions));
+    tap(KEY_RETURN);
+    ASSERT_EQ(game.screen(), ScreenOptions);
+    EXPECT_EQ(env->getFocus(), nullptr);
+
+    tap(KEY_UP);
+    EXPECT_EQ(env->getFocus(), game.element(GuiIdDone));
+    tap(KEY_TAB, true);
+    ASSERT_EQ(env->getFocus(), game.element(GuiIdMusicOn));
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        game.key(KEY_SPACE, true);
+    }
+    game.key(KEY_SPACE, false);
+    EXPECT_FALSE(musicBox()->isChecked());
+    EXPECT_EQ(qs_audio_stream_volume(), 0u);
+    EXPECT_EQ(game.screen(), ScreenOptions);
+
+    tap(KEY_TAB);
+    tap(KEY_SPACE);
+    ASSERT_EQ(game.screen(), ScreenMenu);
+    tap(KEY_TAB, true);
+    EXPECT_EQ(env->getFocus(), game.element(GuiIdExit));
+    tap(KEY_UP);
+    tap(KEY_UP);
+    tap(KEY_RETURN);
+    ASSERT_EQ(game.screen(), ScreenCharacterSheet);
+    // The sheet's point buttons do nothing yet: no key reaches them.
+    tap(KEY_TAB);
+    EXPECT_EQ(env->getFocus(), nullptr);
+    EXPECT_TRUE(game.key(KEY_ESCAPE, false));
+    EXPECT_EQ(game.screen(), ScreenMenu);
+    EXPECT_FALSE(musicBox()->isChecked());
+}
+
 TEST_F(ScreenFlow, ExitStopsTheDevice) {
     toMenu();
     game.click(GuiIdExit);

@@ -1,6 +1,5 @@
 #include "app/frame_pacer.h"
 #include "app/one_shot_timer.h"
-#include "app/window_size.h"
 #include "gui/display_geometry.h"
 
 #include <gtest/gtest.h>
@@ -27,21 +26,6 @@ TEST(TextDepth, FollowsTheAspectRatio) {
     for (const DepthCase& c : cases) {
         EXPECT_EQ(textDepthForWindow(c.width, c.height), c.depth) << c.width << " x " << c.height;
     }
-}
-
-TEST(WindowSize, OnlySizesThatFitTheScreenAreUsable) {
-    const irr::core::dimension2du screen(1920, 1200);
-    EXPECT_TRUE(isUsableWindowSize(1280, 720, screen));
-    EXPECT_TRUE(isUsableWindowSize(1920, 1200, screen));
-    EXPECT_FALSE(isUsableWindowSize(0, 720, screen));
-    EXPECT_TRUE(isUsableWindowSize(640, 480, screen));
-    EXPECT_FALSE(isUsableWindowSize(1, 1, screen));
-    EXPECT_FALSE(isUsableWindowSize(639, 720, screen));
-    EXPECT_FALSE(isUsableWindowSize(1280, 479, screen));
-    EXPECT_FALSE(isUsableWindowSize(1280, -1, screen));
-    EXPECT_FALSE(isUsableWindowSize(100000, 720, screen));
-    EXPECT_FALSE(isUsableWindowSize(1280, 1201, screen));
-    EXPECT_FALSE(isUsableWindowSize(0, 0, irr::core::dimension2du(0, 0)));
 }
 
 TEST(Timer, FiresOnlyAfterStrictlyMoreThanTheDurationAndCarriesItsEvent) {

@@ -15,6 +15,8 @@
 #include "gui/control_layout.h"
 #include "gui/display_class.h"
 #include "gui/display_geometry.h"
+#include "gui/focus_frame_skin.h"
+#include "gui/focus_order.h"
 #include "gui/gui_ids.h"
 #include "gui/screen_layout.h"
 #include "gui/sheet_rows.h"
@@ -263,6 +265,95 @@ TEST(ScreenGuiStates, PromptBlinksUntilTheMenuRetiresIt) {
     gui.toggleBlink();
     gui.showState(ScreenMenu);
     EXPECT_FALSE(prompt->isVisible());
+}
+
+s32 focusedId(const GuiOnNullDevice& g) {
+    gui::IGUIElement* focus = g.env()->getFocus();
+    return focus ? focus->getID() : GuiIdNone;
+}
+
+// Forwards is Tab or Down, backwards Shift+Tab or Up. Each case starts on a
+// freshly shown screen with nothing focused. The screens follow each other on
+// one device, so the controls of the screens just left are still there,
+// hidden, and must be passed by.
+TEST(ScreenGuiFocus, KeyboardWalksTheShownEnabledControlsAndWraps) {
+    struct Case {
+        ScreenState screen;
+        const char* steps;  // 'f' forwards, 'b' backwards
+        std::vector<s32> focused;  // after each step
+    } const cases[] = {
+        {ScreenOptions, "fff", {GuiIdMusicOn, GuiIdDone, GuiIdMusicOn}},
+        {ScreenMenu, "fffff", {GuiIdStart, GuiIdOptions, GuiIdExit, GuiIdStart, GuiIdOptions}},
+        {ScreenMenu, "bbbb", {GuiIdExit, GuiIdOptions, GuiIdStart, GuiIdExit}},
+        {ScreenMenu, "ffbb", {GuiIdStart, GuiIdOptions, GuiIdStart, GuiIdExit}},
+        {ScreenCharacterSheet, "fb", {GuiIdNone, GuiIdNone}},
+        {ScreenOptions, "bbb", {GuiIdDone, GuiIdMusicOn, GuiIdDone}},
+        {ScreenMenu, "bf", {GuiIdExit, GuiIdStart}},
+    };
+    GuiOnNullDevice g(1024, 768);
+    const auto* skin = dynamic_cast<const FocusFrameSkin*>(g.env()->getSkin());
+    ASSERT_NE(skin, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", steps " << c.steps);
+        g.gui->showState(c.screen);
+        EXPECT_EQ(focusedId(g), GuiIdNone);
+        for (std::size_t i = 0; i < c.focused.size(); ++i) {
+            g.gui->moveFocus(c.steps[i] == 'b');
+            EXPECT_EQ(focusedId(g), c.focused[i]) << "after step " << i;
+            gui::IGUIElement* focus = g.env()->getFocus();
+            EXPECT_TRUE(!focus || skin->frames(focus)) << "the focused control is not framed";
+        }
+    }
+}
+
+// The frame follows the keyboard only: a mouse click focuses a control
+// without it, and the next key walks on from the clicked control.
+TEST(ScreenGuiFocus, OnlyTheKeyboardsFocusIsFramed) {
+    GuiOnNullDevice g(1920, 1200);
+    const auto* skin = dynamic_cast<const FocusFrameSkin*>(g.env()->getSkin());
+    ASSERT_NE(skin, nullptr);
+    gui::IGUIElement* box = g.gui->getElement(GuiIdMusicOn);
+    gui::IGUIElement* done = g.gui->getElement(GuiIdDone);
+    g.gui->showState(ScreenOptions);
+    EXPECT_FALSE(skin->frames(box));
+    g.gui->moveFocus(false);
+    EXPECT_TRUE(skin->frames(box));
+    EXPECT_FALSE(skin->frames(done));
+
+    g.env()->setFocus(done);
+    EXPECT_FALSE(skin->frames(done));
+    EXPECT_FALSE(skin->frames(box));
+    g.gui->moveFocus(false);
+    EXPECT_EQ(g.env()->getFocus(), box);
+    EXPECT_TRUE(skin->frames(box));
+
+    g.gui->showState(ScreenMenu);
+    EXPECT_EQ(g.env()->getFocus(), nullptr);
+    EXPECT_FALSE(skin->frames(box));
+    EXPECT_FALSE(skin->frames(nullptr));
+}
+
+// The walk itself, on lists the game does not have (yet): nothing usable,
+// a lone usable control, a focus index out of the list.
+TEST(FocusOrder, EdgesOfTheWalk) {
+    const struct {
+        std::vector<bool> usable;
+        int current;
+        bool backwards;
+        int expected;
+    } cases[] = {
+        {{}, -1, false, -1},
+        {{false, false}, -1, true, -1},
+        {{false, true, false}, 1, false, 1},
+        {{false, true, false}, 1, true, 1},
+        {{true, false, true}, 7, false, 0},
+        {{true, false, true}, 7, true, 2},
+        {{false, false, true}, 0, true, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nextFocusIndex(c.usable, c.current, c.backwards), c.expected)
+            << "from " << c.current << (c.backwards ? " backwards" : " forwards") << " over " << c.usable.size();
+    }
 }
 
 TEST(SheetRows, ShowTheRecordAsNumbersAndNamesTopToBottom) {

@@ -2,7 +2,8 @@
 """The game's folders depend downwards only, and every include of ours names
 its folder, so that a wrong-way include is plain to see:
 
-  app        -> gui, audio, character, common
+  app        -> desktop, gui, audio, character, common
+  desktop    -> common
   gui        -> character, common
   audio      -> common
   character  -> (nothing of ours)
@@ -17,7 +18,8 @@ import re
 import sys
 
 ALLOWED = {
-    "app": {"app", "gui", "audio", "character", "common"},
+    "app": {"app", "desktop", "gui", "audio", "character", "common"},
+    "desktop": {"desktop", "common"},
     "gui": {"gui", "character", "common"},
     "audio": {"audio", "common"},
     "character": {"character"},

@@ -23,7 +23,9 @@ Launch nullLaunch(IrrlichtDevice*& opened) {
     return {"data/settings.dat", core::dimension2du(0, 0), [&opened](const DeviceRequest& request) {
                 opened = createDevice(video::EDT_NULL, request.windowSize, 32, request.fullscreen, false, false,
                                       nullptr);
-                return opened;
+                GameDevice game;
+                game.device = opened;
+                return game;
             }};
 }
 
@@ -66,11 +68,12 @@ bool NullGame::mouse(EMOUSE_INPUT_EVENT type, s32 x, s32 y) const {
     return post(event);
 }
 
-bool NullGame::key(EKEY_CODE code, bool pressedDown) const {
+bool NullGame::key(EKEY_CODE code, bool pressedDown, bool shift) const {
     SEvent event{};
     event.EventType = EET_KEY_INPUT_EVENT;
     event.KeyInput.Key = code;
     event.KeyInput.PressedDown = pressedDown;
+    event.KeyInput.Shift = shift;
     event.KeyInput.Char = code == KEY_SPACE ? L' ' : 0;
     return post(event);
 }

@@ -35,7 +35,7 @@ struct NullGame {
     // Offers an event the way the engine delivers input; true if consumed.
     bool post(const irr::SEvent& event) const;
     bool mouse(irr::EMOUSE_INPUT_EVENT type, irr::s32 x = 10, irr::s32 y = 10) const;
-    bool key(irr::EKEY_CODE key, bool pressedDown) const;
+    bool key(irr::EKEY_CODE key, bool pressedDown, bool shift = false) const;
     // Presses and releases the left button over the control with GUI id `id`.
     void click(irr::s32 id) const;
     // Runs frames until the title shows; false if it did not within 10 s.

@@ -1,4 +1,4 @@
-#include "app/x_failures.h"
+#include "desktop/x_failures.h"
 
 #include <X11/Xlib.h>
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/window_icon.h"
+#include "desktop/window_icon.h"
 #include "game_dir.h"
 
 using namespace irr;

@@ -1,4 +1,4 @@
-#include "app/monitor_refresh.h"
+#include "desktop/monitor_refresh.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>

@@ -1,0 +1,12 @@
+#pragma once
+
+// SIGINT, SIGTERM and SIGHUP ask the game to end the way Exit does, from
+// the main loop, so that the device and the sound device close properly.
+// The exit status then tells which signal it was, as a shell reports it.
+constexpr int ExitStatusSignalBase = 128;
+
+// Installs the handlers; call before anything else starts.
+void watchStopSignals();
+
+// The signal that asked the game to end, or 0.
+int stopSignal();

@@ -1,0 +1,224 @@
+#include "desktop/desktop_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <chrono>
+
+#include "common/game_title.h"
+#include "common/log.h"
+#include "desktop/x_failures.h"
+#include "desktop/x_input.h"
+#include "desktop/x_window_properties.h"
+
+using namespace irr;
+
+namespace {
+
+// How long the game waits for the window manager to show and place its
+// window at start-up.
+const auto SetupTimeout = std::chrono::seconds(2);
+
+// The clear colour of the game's frames, so that nothing flashes in another
+// colour before the first frame.
+const unsigned long BackgroundPixel = 0x3F3F3F;
+
+const long WindowEvents = StructureNotifyMask | VisibilityChangeMask | FocusChangeMask | KeyPressMask |
+                          KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+struct VisualChoice {
+    Visual* visual;
+    int depth;
+};
+
+VisualChoice visualFor(Display* display, unsigned long id) {
+    const int screen = DefaultScreen(display);
+    VisualChoice choice{DefaultVisual(display, screen), DefaultDepth(display, screen)};
+    if (!id) {
+        return choice;
+    }
+    XVisualInfo wanted{};
+    wanted.visualid = id;
+    wanted.screen = screen;
+    int count = 0;
+    XVisualInfo* found = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
+    if (found && count > 0) {
+        choice = {found[0].visual, found[0].depth};
+    }
+    if (found) {
+        XFree(found);
+    }
+    return choice;
+}
+
+}  // namespace
+
+DesktopWindow::DesktopWindow(Display* connection, const WindowSpec& spec) : display(connection) {
+    if (!display) {
+        return;
+    }
+    watchXFailures(display);
+    create(spec);
+    watchGameWindow(window);
+    if (!window) {
+        return;
+    }
+    show(spec);
+    monitorRate = monitorRefreshRate(display, window);
+}
+
+DesktopWindow::~DesktopWindow() {
+    releaseOnDisplayLoss(nullptr);
+    if (!display) {
+        return;
+    }
+    if (window && !destroyed) {
+        XDestroyWindow(display, window);
+    }
+    if (colormap) {
+        XFreeColormap(display, colormap);
+    }
+    XCloseDisplay(display);
+}
+
+void DesktopWindow::create(const WindowSpec& spec) {
+    const Window root = DefaultRootWindow(display);
+    const VisualChoice visual = visualFor(display, spec.visual);
+    XSetWindowAttributes attributes{};
+    colormap = XCreateColormap(display, root, visual.visual, AllocNone);
+    attributes.colormap = colormap;
+    attributes.border_pixel = 0;
+    attributes.background_pixel = BackgroundPixel;
+    attributes.event_mask = WindowEvents;
+    window = XCreateWindow(display, root, spec.rect.x, spec.rect.y, static_cast<unsigned>(spec.rect.width),
+                           static_cast<unsigned>(spec.rect.height), 0, visual.depth, InputOutput, visual.visual,
+                           CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
+    if (!window) {
+        return;
+    }
+    XStoreName(display, window, GameTitle);
+    setWindowIdentity(display, window, spec.icon);
+    setDeleteWindowProtocol(display, window);
+    setPlaceAndFixedSize(display, window, spec.rect);
+    if (spec.fullscreen) {
+        setFullscreenState(display, window);
+    }
+}
+
+// The screens are laid out once, for the size the window has when shown:
+// the window manager has had its say by then (full-screen, or a placement
+// that keeps the fixed size).
+void DesktopWindow::show(const WindowSpec& spec) {
+    XMapWindow(display, window);
+    XSync(display, False);
+    const auto deadline = std::chrono::steady_clock::now() + SetupTimeout;
+    const auto waitUntil = [&](auto done) {
+        while (!done() && !destroyed && std::chrono::steady_clock::now() < deadline) {
+            waitForEvent(10);
+            destroyedFromOutside();
+        }
+    };
+    waitUntil([&] { return mapped; });
+    if (spec.fullscreen && windowManagerRuns(display)) {
+        if (spec.fullscreenHead >= 0) {
+            requestFullscreenMonitor(display, window, spec.fullscreenHead);
+        }
+        // For window managers that act only on the request, not the state
+        // the window was mapped with.
+        requestFullscreen(display, window);
+        XSync(display, False);
+        const core::dimension2du full(static_cast<u32>(spec.rect.width), static_cast<u32>(spec.rect.height));
+        waitUntil([&] { return shownSize == full; });
+    }
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        shownSize = core::dimension2du(static_cast<u32>(attributes.width), static_cast<u32>(attributes.height));
+    }
+}
+
+void DesktopWindow::attach(IrrlichtDevice* engine) {
+    device = engine;
+    if (device && closeRequested) {
+        device->closeDevice();
+    }
+}
+
+bool DesktopWindow::destroyedFromOutside() {
+    const bool before = destroyed;
+    while (window && !destroyed && XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        handle(event);
+    }
+    destroyed = destroyed || (window && gameWindowFailed());
+    if (destroyed && !before) {
+        logMessage("The game window was destroyed by another program; the game ends");
+    }
+    return destroyed;
+}
+
+void DesktopWindow::handle(const XEvent& event) {
+    if (event.xany.window != window) {
+        return;
+    }
+    switch (event.type) {
+    case DestroyNotify:
+        destroyed = true;
+        break;
+    case UnmapNotify:
+        mapped = false;
+        break;
+    case MapNotify:
+        mapped = true;
+        break;
+    case VisibilityNotify:
+        obscured = event.xvisibility.state == VisibilityFullyObscured;
+        break;
+    case ConfigureNotify:
+        shownSize = core::dimension2du(static_cast<u32>(event.xconfigure.width), static_cast<u32>(event.xconfigure.height));
+        break;
+    case ClientMessage:
+        if (isCloseRequest(event)) {
+            closeRequested = true;
+            attach(device);
+        }
+        break;
+    default:
+        repeatOrPost(event);
+        break;
+    }
+}
+
+bool DesktopWindow::isCloseRequest(const XEvent& event) const {
+    return event.xclient.message_type == XInternAtom(display, "WM_PROTOCOLS", False) && event.xclient.format == 32 &&
+           static_cast<Atom>(event.xclient.data.l[0]) == XInternAtom(display, "WM_DELETE_WINDOW", False);
+}
+
+// A held key makes X send release and press pairs with the same time: the
+// release is dropped, so that the game sees one long press, as it does from
+// the engine's own window.
+void DesktopWindow::repeatOrPost(const XEvent& event) {
+    if (!device) {
+        return;
+    }
+    if (event.type == KeyRelease && XEventsQueued(display, QueuedAfterReading) > 0) {
+        XEvent next;
+        XPeekEvent(display, &next);
+        if (next.type == KeyPress && next.xkey.keycode == event.xkey.keycode && next.xkey.time == event.xkey.time) {
+            return;
+        }
+    }
+    SEvent input;
+    if (translateXInput(event, input)) {
+        device->postEventFromUser(input);
+    }
+}
+
+void DesktopWindow::waitForEvent(int timeoutMs) const {
+    if (!window || XPending(display) > 0) {
+        return;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, timeoutMs);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <irrlicht.h>
+
+#include <vector>
+
+#include "desktop/monitor_refresh.h"
+#include "desktop/monitors.h"
+
+struct _XDisplay;
+
+// What the game's window is made with.
+struct WindowSpec {
+    ScreenRect rect;            // place and size, in root window pixels
+    bool fullscreen = false;    // full-screen by the window manager's leave
+    int fullscreenHead = -1;    // the Xinerama head it covers, -1 if unknown
+    unsigned long visual = 0;   // X visual id; 0 for the screen's default
+    std::vector<unsigned long> icon;  // _NET_WM_ICON data, may be empty
+};
+
+// The game's own X window, from its creation to its end: made with
+// everything the desktop reads from it (class, names, icon, pid, close
+// protocol, size hints, full-screen state) before it is first mapped, then
+// shown; the engine draws into it. X delivers the window's input, close
+// requests and visibility to this connection, which hands the input and the
+// close requests to the engine's device. Installs the game's handlers for X
+// errors and a lost display (x_failures.h).
+class DesktopWindow {
+public:
+    // Takes the display over. Shows the window and waits (2 s at most) for
+    // the window manager to place it; isOpen() is false when no window could
+    // be made.
+    DesktopWindow(_XDisplay* display, const WindowSpec& spec);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    bool isOpen() const { return window != 0; }
+    // The X window, or 0 when there is none.
+    unsigned long windowId() const { return window; }
+    // The window's size as it is shown, after the window manager's say.
+    irr::core::dimension2du size() const { return shownSize; }
+
+    // From now on input and close requests go to `device`; a close request
+    // that came before goes to it at once.
+    void attach(irr::IrrlichtDevice* device);
+
+    // Reads every event waiting on this connection. True once the window has
+    // been destroyed by another program; logs that once. Cheap enough for
+    // every frame.
+    bool destroyedFromOutside();
+    // What the last destroyedFromOutside() found.
+    bool wasDestroyed() const { return destroyed; }
+    // False while the window is unmapped (minimised) or fully covered by
+    // other windows: nobody would see a frame drawn now. Up to date as of the
+    // last destroyedFromOutside().
+    bool isShown() const { return mapped && !obscured; }
+    // Waits until this connection has an event (the window shown again, say)
+    // or `timeoutMs` have passed.
+    void waitForEvent(int timeoutMs) const;
+    // The refresh rate of the monitor the window is on, in Hz.
+    double refreshRate() const { return monitorRate; }
+
+private:
+    void create(const WindowSpec& spec);
+    void show(const WindowSpec& spec);
+    void handle(const union _XEvent& event);
+    void repeatOrPost(const union _XEvent& event);
+    bool isCloseRequest(const union _XEvent& event) const;
+
+    _XDisplay* display = nullptr;
+    unsigned long window = 0;
+    unsigned long colormap = 0;
+    irr::core::dimension2du shownSize;
+    irr::IrrlichtDevice* device = nullptr;
+    bool closeRequested = false;
+    bool destroyed = false;
+    bool mapped = false;
+    bool obscured = false;
+    double monitorRate = DefaultRefreshRate;
+};

@@ -1,0 +1,76 @@
+#include "desktop/game_device.h"
+
+#include <string>
+
+#include "common/log.h"
+#include "desktop/gl_visual.h"
+#include "desktop/retry.h"
+#include "desktop/window_plan.h"
+
+using namespace irr;
+
+namespace {
+
+WindowSpec windowSpec(_XDisplay* display, const ScreenRect& monitor, const DeviceRequest& request) {
+    WindowSpec spec;
+    spec.rect = planWindow(request.fullscreen, static_cast<int>(request.windowSize.Width),
+                           static_cast<int>(request.windowSize.Height), monitor, workAreaOn(display, monitor));
+    spec.fullscreen = request.fullscreen;
+    spec.fullscreenHead = request.fullscreen ? fullscreenHead(display, monitor) : -1;
+    spec.visual = request.driverType == video::EDT_OPENGL ? engineGlVisual(display) : 0;
+    spec.icon = request.icon;
+    return spec;
+}
+
+// Full-screen never switches a video mode: it is the monitor as it is.
+void noteFullscreenSize(const ScreenRect& monitor, const DeviceRequest& request) {
+    const core::dimension2du own(static_cast<u32>(monitor.width), static_cast<u32>(monitor.height));
+    if (!request.fullscreen || request.windowSize.Width == 0 || request.windowSize == own) {
+        return;
+    }
+    const std::string line = "Full-screen shows the monitor's own " + std::to_string(own.Width) + " x " +
+                             std::to_string(own.Height) + "; screen_width and screen_height apply to windowed play";
+    logMessage(line.c_str());
+}
+
+IrrlichtDevice* createDrawingDevice(const DesktopWindow& window, video::E_DRIVER_TYPE driver) {
+    SIrrlichtCreationParameters parameters;
+    parameters.DriverType = driver;
+    parameters.WindowSize = window.size();
+    parameters.Bits = 32;
+    parameters.Fullscreen = false;
+    parameters.Stencilbuffer = false;
+    parameters.Vsync = false;
+    parameters.WindowId = reinterpret_cast<void*>(window.windowId());
+    return retryWhileNull([&] { return createDeviceEx(parameters); }, 3);
+}
+
+}  // namespace
+
+GameDevice openGameDevice(XDisplayPtr display, const ScreenRect& monitor, const DeviceRequest& request) {
+    GameDevice opened;
+    if (!display || monitor.empty()) {
+        logMessage("ERROR: cannot open the game window (no X display?)");
+        return opened;
+    }
+    noteFullscreenSize(monitor, request);
+    const WindowSpec spec = windowSpec(display.get(), monitor, request);
+    opened.window = std::make_unique<DesktopWindow>(display.release(), spec);
+    if (!opened.window->isOpen()) {
+        logMessage("ERROR: cannot open the game window");
+        opened.window.reset();
+        return opened;
+    }
+    opened.device = createDrawingDevice(*opened.window, request.driverType);
+    if (!opened.device && request.driverType == video::EDT_OPENGL) {
+        logMessage("OpenGL is not available; using the software renderer");
+        opened.device = createDrawingDevice(*opened.window, video::EDT_BURNINGSVIDEO);
+    }
+    if (!opened.device) {
+        logMessage("ERROR: cannot open the game window");
+        opened.window.reset();
+        return opened;
+    }
+    opened.window->attach(opened.device);
+    return opened;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <irrlicht.h>
+
+#include <memory>
+#include <vector>
+
+#include "desktop/desktop_window.h"
+#include "desktop/monitors.h"
+#include "desktop/x_display.h"
+
+// What the settings ask of the engine device.
+struct DeviceRequest {
+    irr::video::E_DRIVER_TYPE driverType = irr::video::EDT_BURNINGSVIDEO;
+    // In a window, the size wanted (0 x 0: as large as the desktop allows);
+    // full-screen always shows the monitor's own size.
+    irr::core::dimension2du windowSize;
+    bool fullscreen = true;
+    std::vector<unsigned long> icon;  // _NET_WM_ICON data, may be empty
+};
+
+// The engine device and the window it draws into; both null when nothing
+// could be opened. The window goes after the device.
+struct GameDevice {
+    irr::IrrlichtDevice* device = nullptr;
+    std::unique_ptr<DesktopWindow> window;
+};
+
+// Opens the game's window on `monitor` of `display` (taken over) and the
+// engine device that draws into it, with the requested renderer; when OpenGL
+// cannot be had, the software renderer draws instead. A window larger than
+// the monitor's work area is fitted to it. Logs a line and returns nulls
+// when no window can be opened at all (no display).
+GameDevice openGameDevice(XDisplayPtr display, const ScreenRect& monitor, const DeviceRequest& request);

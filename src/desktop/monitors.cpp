@@ -1,0 +1,160 @@
+#include "desktop/monitors.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<Monitor> randrMonitors(Display* display) {
+    std::vector<Monitor> found;
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) ||
+        major * 100 + minor < 105) {
+        return found;
+    }
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+    for (int i = 0; monitors && i < count; ++i) {
+        found.push_back({{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height},
+                         monitors[i].primary != 0});
+    }
+    if (monitors) {
+        XRRFreeMonitors(monitors);
+    }
+    return found;
+}
+
+// Xinerama's heads in its own order; empty without the extension.
+std::vector<ScreenRect> xineramaHeads(Display* display) {
+    std::vector<ScreenRect> heads;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XineramaQueryExtension(display, &eventBase, &errorBase) || !XineramaIsActive(display)) {
+        return heads;
+    }
+    int count = 0;
+    XineramaScreenInfo* screens = XineramaQueryScreens(display, &count);
+    for (int i = 0; screens && i < count; ++i) {
+        heads.push_back({screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height});
+    }
+    if (screens) {
+        XFree(screens);
+    }
+    return heads;
+}
+
+bool sameRect(const ScreenRect& a, const ScreenRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// Index of the first monitor with a size that `wanted` accepts, or -1.
+template <typename Wanted>
+int firstWhere(const std::vector<Monitor>& monitors, Wanted wanted) {
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        if (!monitors[i].rect.empty() && wanted(monitors[i])) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::vector<Monitor> queryMonitors(Display* display) {
+    if (!display) {
+        return {};
+    }
+    std::vector<Monitor> monitors = randrMonitors(display);
+    if (monitors.empty()) {
+        for (const ScreenRect& head : xineramaHeads(display)) {
+            monitors.push_back({head, false});
+        }
+    }
+    if (monitors.empty()) {
+        const int screen = DefaultScreen(display);
+        monitors.push_back({{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)}, false});
+    }
+    return monitors;
+}
+
+int chooseMonitor(const std::vector<Monitor>& monitors, int pointerX, int pointerY) {
+    int chosen = firstWhere(monitors, [](const Monitor& m) { return m.primary; });
+    if (chosen < 0) {
+        chosen = firstWhere(monitors, [&](const Monitor& m) { return m.rect.contains(pointerX, pointerY); });
+    }
+    if (chosen < 0) {
+        chosen = firstWhere(monitors, [](const Monitor&) { return true; });
+    }
+    return chosen;
+}
+
+ScreenRect gameMonitor(Display* display) {
+    const std::vector<Monitor> monitors = queryMonitors(display);
+    int pointerX = -1;
+    int pointerY = -1;
+    if (display) {
+        Window root = None;
+        Window child = None;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &pointerX, &pointerY, &windowX, &windowY,
+                      &mask);
+    }
+    const int chosen = chooseMonitor(monitors, pointerX, pointerY);
+    return chosen < 0 ? ScreenRect{} : monitors[static_cast<std::size_t>(chosen)].rect;
+}
+
+int fullscreenHead(Display* display, const ScreenRect& monitor) {
+    const std::vector<ScreenRect> heads = xineramaHeads(display);
+    for (std::size_t i = 0; heads.size() > 1 && i < heads.size(); ++i) {
+        if (sameRect(heads[i], monitor)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+ScreenRect workAreaOn(Display* display, const ScreenRect& monitor) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom workArea = XInternAtom(display, "_NET_WORKAREA", True);
+    ScreenRect area = monitor;
+    // The first desktop's area: the game opens before any other is chosen.
+    if (workArea != None &&
+        XGetWindowProperty(display, DefaultRootWindow(display), workArea, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 4) {
+        const long* values = reinterpret_cast<const long*>(data);
+        const ScreenRect inside = intersect(monitor, {static_cast<int>(values[0]), static_cast<int>(values[1]),
+                                                      static_cast<int>(values[2]), static_cast<int>(values[3])});
+        if (!inside.empty()) {
+            area = inside;
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    return area;
+}

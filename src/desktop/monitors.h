@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+struct _XDisplay;
+
+// A rectangle of the X screen, in root window pixels.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+struct Monitor {
+    ScreenRect rect;
+    bool primary = false;
+};
+
+// The monitors of the default screen: RandR 1.5's monitors, else Xinerama's
+// heads, else the whole screen as one. Empty only without a display.
+std::vector<Monitor> queryMonitors(_XDisplay* display);
+
+// The monitor the game plays on: the primary one, else the one under the
+// pointer at (pointerX, pointerY), else the first. Returns its index, or -1
+// when there is none.
+int chooseMonitor(const std::vector<Monitor>& monitors, int pointerX, int pointerY);
+
+// chooseMonitor() for the pointer where it is now; an empty rectangle when
+// there is no monitor at all.
+ScreenRect gameMonitor(_XDisplay* display);
+
+// Xinerama's number for the head at `monitor`, as _NET_WM_FULLSCREEN_MONITORS
+// wants it; -1 when there is one head only (the window manager has nothing to
+// choose then), Xinerama is missing or has no such head.
+int fullscreenHead(_XDisplay* display, const ScreenRect& monitor);
+
+// The part of `monitor` the window manager leaves to windows (_NET_WORKAREA,
+// less panels); the whole monitor when it says nothing.
+ScreenRect workAreaOn(_XDisplay* display, const ScreenRect& monitor);
+
+// The intersection of two rectangles; empty when they do not meet.
+ScreenRect intersect(const ScreenRect& a, const ScreenRect& b);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+struct _XDisplay;
+
+struct XDisplayCloser {
+    void operator()(_XDisplay* display) const;
+};
+
+// The game's own connection to the X server, opened once at start-up and
+// handed on to whatever needs it.
+using XDisplayPtr = std::unique_ptr<_XDisplay, XDisplayCloser>;
+
+// The default display ($DISPLAY); null when there is none. A busy X server
+// gets a few more tries.
+XDisplayPtr openXDisplay();

@@ -1,0 +1,72 @@
+// Where the game's window goes: which monitor it plays on, and the place
+// and size of the window on it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "desktop/monitors.h"
+#include "desktop/window_plan.h"
+
+namespace {
+
+void expectRect(const ScreenRect& got, const ScreenRect& want) {
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+}
+
+// A 2560 x 1440 monitor with a 1920 x 1080 one to its right, and a portrait
+// one below the first.
+const Monitor Wide{{0, 0, 2560, 1440}, false};
+const Monitor Side{{2560, 0, 1920, 1080}, false};
+const Monitor Portrait{{0, 1440, 1080, 1920}, false};
+
+TEST(GameMonitor, PrimaryThenUnderThePointerThenTheFirst) {
+    Monitor primarySide = Side;
+    primarySide.primary = true;
+    struct Case {
+        std::vector<Monitor> monitors;
+        int pointerX, pointerY;
+        int chosen;
+    };
+    const Case cases[] = {
+        {{Wide, primarySide}, 10, 10, 1},           // the primary, wherever the pointer is
+        {{Wide, Side}, 3000, 500, 1},               // none primary: the pointer's
+        {{Wide, Side, Portrait}, 500, 2000, 2},     //
+        {{Wide, Side}, 5000, 5000, 0},              // the pointer on none: the first
+        {{Wide, Side}, -1, -1, 0},                  // pointer unknown
+        {{{{0, 0, 0, 0}, true}, Side}, 10, 10, 1},  // an empty monitor is never chosen
+        {{}, 10, 10, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chooseMonitor(c.monitors, c.pointerX, c.pointerY), c.chosen)
+            << c.monitors.size() << " monitors, pointer " << c.pointerX << ", " << c.pointerY;
+    }
+}
+
+TEST(WindowPlan, FullScreenIsTheWholeMonitorWhateverTheSize) {
+    const ScreenRect work{2560, 30, 1920, 1050};
+    expectRect(planWindow(true, 1024, 768, Side.rect, work), Side.rect);
+    expectRect(planWindow(true, 0, 0, Side.rect, work), Side.rect);
+}
+
+TEST(WindowPlan, AWindowIsCentredInTheWorkAreaAndFittedToIt) {
+    // A panel along the top of the side monitor.
+    const ScreenRect work{2560, 30, 1920, 1050};
+    expectRect(planWindow(false, 1280, 720, Side.rect, work), {2560 + 320, 30 + 165, 1280, 720});
+    // Too high for the panel's leftover: as high as the work area.
+    expectRect(planWindow(false, 1920, 1080, Side.rect, work), {2560, 30, 1920, 1050});
+    // No size asked for: the whole work area.
+    expectRect(planWindow(false, 0, 0, Side.rect, work), work);
+    // No work area known: the monitor stands in.
+    expectRect(planWindow(false, 1280, 720, Side.rect, {}), {2560 + 320, 180, 1280, 720});
+}
+
+TEST(ScreenRects, IntersectionIsEmptyWhenTheyDoNotMeet) {
+    expectRect(intersect(Wide.rect, {2000, 1000, 1000, 1000}), {2000, 1000, 560, 440});
+    EXPECT_TRUE(intersect(Wide.rect, Side.rect).empty());
+    EXPECT_TRUE(intersect(Wide.rect, Portrait.rect).empty());
+}
+
+}  // namespace
