@@ -110,8 +110,9 @@ def flow_sigterm_own_size(args, _):
         check_modes(s, before, "while the game runs full-screen")
         s.check_others_can_grab()
         s.wait_backdrop("title", 60)
-        said = [line for line in s.log().splitlines() if "1280" in line and "720" in line]
-        q.check(len(said) == 1, "the log should say once that 1280 x 720 is for windowed play; it says %s" % said)
+        said = [line for line in s.log().splitlines() if "windowed" in line.lower()]
+        q.check(len(said) == 1, "the log should say once that the settings' size is for windowed play; it says %s"
+                % said)
         os.kill(s.proc.pid, signal.SIGTERM)
         d.wait_exit_status(s, 128 + signal.SIGTERM, "SIGTERM")
         check_modes(s, before, "after SIGTERM")
