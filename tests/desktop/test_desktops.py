@@ -43,12 +43,13 @@ def weston_close_button(s):
 class Desktop:
     """How to start a desktop and how it closes a window and a full-screen
     window; `panel` when it shows a panel in qs_desktop.PANEL_RGB;
-    `fullscreen_clicks` when test clicks reach a full-screen window."""
+    `fullscreen_clicks` when test clicks reach a full-screen window;
+    `client_list` when it lists the windows it manages in _NET_CLIENT_LIST."""
 
-    def __init__(self, start, close_window, close_fullscreen, panel, fullscreen_clicks=True):
+    def __init__(self, start, close_window, close_fullscreen, panel, fullscreen_clicks=True, client_list=True):
         self.start, self.close_window, self.close_fullscreen, self.panel = (
             start, close_window, close_fullscreen, panel)
-        self.fullscreen_clicks = fullscreen_clicks
+        self.fullscreen_clicks, self.client_list = fullscreen_clicks, client_list
 
 
 def start_openbox_and_tint2(s):
@@ -64,7 +65,9 @@ DESKTOPS = {
     "metacity": Desktop(d.DesktopSession.start_metacity, d.DesktopSession.wmctrl_close,
                         d.DesktopSession.close_request, False),
     "xfwm4": Desktop(d.DesktopSession.start_xfwm4, close_button, d.DesktopSession.wmctrl_close, False),
-    "weston": Desktop(d.DesktopSession.start_weston, weston_close_button, d.DesktopSession.close_request, True),
+    # weston's X window manager keeps no _NET_CLIENT_LIST.
+    "weston": Desktop(d.DesktopSession.start_weston, weston_close_button, d.DesktopSession.close_request, True,
+                      client_list=False),
     # Headless mutter's own pointer never moves: test input goes straight
     # into XWayland. Pointer motion still reaches a full-screen window there,
     # but button presses do not (they do in a window): the full-screen run
@@ -132,7 +135,8 @@ def flow_windowed(args, _):
         window, frame = s.window_geometry(), s.frame_geometry()
         q.check(window[2:] == WINDOW, "the window is %s x %s, not %s x %s" % (window[2:] + WINDOW))
         q.check(frame != window, "%s did not frame the window" % args.desktop)
-        s.check_managed()
+        if desktop.client_list:
+            s.check_managed()
         if desktop.panel:
             q.check(s.panel_pixels() > 1000, "the panel is hidden behind a window that is not full-screen")
         walk_screens(s)
