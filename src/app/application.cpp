@@ -179,7 +179,7 @@ void Application::createCameraAndLight() {
     light->setRadius(3000.0f);
     camera = sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
                                               core::vector3df(0, 0, 100), -1, true);
-    camera->setFarValue(1100.0f);
+    camera->setFarValue(cameraFarValue(textDepth));
     camera->setPosition(core::vector3df(0, 0, 0));
     camera->setTarget(core::vector3df(0, 0, 1));
 }
