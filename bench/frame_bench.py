@@ -154,7 +154,10 @@ def run_once(args, driver, size, game_first, tag):
     run = {"fps": {}, "pixels": {}}
     refs = {}
     try:
-        with q.Session(args.game_dir, args.assets_dir, screen=size, settings=q.settings_text(w, h, driver),
+        # No frame limit: the references draw as fast as they can, and so
+        # must the game for their ratio to mean anything.
+        settings = q.settings_text(w, h, driver, extra="frame_limit 0\n")
+        with q.Session(args.game_dir, args.assets_dir, screen=size, settings=settings,
                        env={"LD_PRELOAD": args.probe, "QS_FRAME_LOG": log.path}, command=command) as s:
             args.adjust_env(s.env)
             for name, content in REFERENCES:
