@@ -214,20 +214,18 @@ def music_figures(args):
     return figures if all(k in figures for k in needed) else None
 
 
-def parse_args():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+def add_machine_options(parser):
+    """The options every benchmark of the game shares: where the build is and
+    which CPU runs what."""
     parser.add_argument("--build", required=True, help="build folder with game/, assets/ and bench/")
-    parser.add_argument("--configs", default=DEFAULT_CONFIGS,
-                        help="DRIVER:WxH:REPETITIONS,... (default %(default)s)")
-    parser.add_argument("--seconds", type=float, default=1.5, help="length of one frame-rate window")
-    parser.add_argument("--rounds", type=int, default=2, help="rounds of the four window pairs on each screen")
-    parser.add_argument("--music-seconds", type=float, default=20.0)
     parser.add_argument("--game-cpu", type=int, default=1, help="CPU of the game and the references")
     parser.add_argument("--x-cpu", type=int, default=0, help="CPU of the X servers and this driver")
     parser.add_argument("--no-session-bus", action="store_true",
                         help="run the game and the references with DBUS_SESSION_BUS_ADDRESS unset")
-    parser.add_argument("--markdown", help="also write the table and its notes here")
-    args = parser.parse_args()
+
+
+def locate(args):
+    """Fills in the paths of the built programs and the environment tweak."""
     build = os.path.abspath(args.build)
     args.game_dir = os.path.join(build, "game")
     args.assets_dir = os.path.join(build, "assets")
@@ -238,6 +236,18 @@ def parse_args():
     args.adjust_env = (lambda env: env.pop("DBUS_SESSION_BUS_ADDRESS", None)) if args.no_session_bus \
         else (lambda env: None)
     return args
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    add_machine_options(parser)
+    parser.add_argument("--configs", default=DEFAULT_CONFIGS,
+                        help="DRIVER:WxH:REPETITIONS,... (default %(default)s)")
+    parser.add_argument("--seconds", type=float, default=1.5, help="length of one frame-rate window")
+    parser.add_argument("--rounds", type=int, default=2, help="rounds of the four window pairs on each screen")
+    parser.add_argument("--music-seconds", type=float, default=20.0)
+    parser.add_argument("--markdown", help="also write the table and its notes here")
+    return locate(parser.parse_args())
 
 
 def main():
