@@ -250,15 +250,21 @@ def parse_args():
     return locate(parser.parse_args())
 
 
+def each_config(configs):
+    """(driver, (w, h), "driver WxH", [further fields]) of each
+    DRIVER:WxH[:...] in the comma-separated `configs`."""
+    for config in configs.split(","):
+        driver, dims, *rest = config.split(":")
+        size = tuple(int(v) for v in dims.split("x"))
+        yield driver, size, "%s %dx%d" % (driver, size[0], size[1]), rest
+
+
 def main():
     args = parse_args()
     os.sched_setaffinity(0, {args.x_cpu})  # the X servers started from here inherit it
     started = time.monotonic()
     rows, notes = [], []
-    for config in args.configs.split(","):
-        driver, dims, reps = config.split(":")
-        size = tuple(int(v) for v in dims.split("x"))
-        tag = "%s %dx%d" % (driver, size[0], size[1])
+    for driver, size, tag, (reps,) in each_config(args.configs):
         runs = []
         for rep in range(int(reps)):
             runs.append(run_once(args, driver, size, rep % 2 == 0, tag))

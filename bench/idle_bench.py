@@ -30,11 +30,19 @@ DEFAULT_CONFIGS = "software:1280x720,software:640x480,opengl:1280x720,opengl:640
 LIMITS = {"off": "frame_limit 0\n", "on": ""}
 STATES = ["shown", "minimised", "covered"]
 STATE_HEADER = ("renderer, size", "limit", "window", "fps (A/A pair)", "game CPU, % of a core (A/A pair)",
-                "CPU ms per frame", "X server CPU, % of a core")
+                "CPU ms per frame", "X server CPU, % of a core", "others on the game's CPU, %")
 GOAL_HEADER = ("figure", "value", "A/A spread", "goal", "result")
 HIDDEN_CPU_GOAL = 2.0  # % of a core
 PROPORTION_GOAL = 1.15  # CPU per frame with the limit / without
 SETTLE = 0.5  # s after a change of state before a window starts: a frame in flight lands first
+
+
+def busy_seconds(cpu):
+    """Time CPU `cpu` spent on anything (all processes) since boot."""
+    with open("/proc/stat") as f:
+        fields = next(line for line in f if line.startswith("cpu%d " % cpu)).split()[1:]
+    idle = int(fields[3]) + int(fields[4])  # idle, iowait
+    return (sum(int(v) for v in fields[:8]) - idle) / os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(pid):
@@ -58,6 +66,7 @@ class Game(Program):
         s.start(wait_window=False)
         del s.env["LD_PRELOAD"]  # only xdotool runs from this env from now on
         self.pid = s.proc.pid
+        self.cpu = args.game_cpu
         s.wait_window()
         frame_bench.go_to(s, "title")
         frame_bench.go_to(s, "menu")
@@ -77,19 +86,20 @@ class Game(Program):
         return cover.remove
 
     def measure(self, seconds):
-        """fps, game CPU share, CPU ms per frame (None without frames) and
-        X server CPU share over a window of `seconds`."""
+        """fps, game CPU share, CPU ms per frame (None without frames), X
+        server CPU share and the share of the game's CPU that other
+        processes took, over a window of `seconds`."""
         xpid = self.session.xvfb.proc.pid
-        t0, cpu0, x0 = time.monotonic_ns(), cpu_seconds(self.pid), cpu_seconds(xpid)
+        t0, cpu0, x0, busy0 = time.monotonic_ns(), cpu_seconds(self.pid), cpu_seconds(xpid), busy_seconds(self.cpu)
         time.sleep(seconds)
-        t1, cpu1, x1 = time.monotonic_ns(), cpu_seconds(self.pid), cpu_seconds(xpid)
+        t1, cpu1, x1, busy1 = time.monotonic_ns(), cpu_seconds(self.pid), cpu_seconds(xpid), busy_seconds(self.cpu)
         length = (t1 - t0) * 1e-9
         frames = sum(1 for t in self.log.read()[1] if t0 < t <= t1)
         # First to last frame: exact for a steady rate, where a count is off by up to one frame.
         fps = self.log.fps_between(t0, t1) if frames >= 2 else frames / length
         cpu = cpu1 - cpu0
         return {"fps": fps, "cpu": 100 * cpu / length, "ms_per_frame": 1000 * cpu / frames if frames else None,
-                "x_cpu": 100 * (x1 - x0) / length}
+                "x_cpu": 100 * (x1 - x0) / length, "others": max(0.0, 100 * (busy1 - busy0 - cpu) / length)}
 
     def measure_states(self, seconds):
         self.resume()
@@ -151,7 +161,8 @@ def state_rows(tag, windows):
             w = windows[limit][state]
             per_frame = mean_of(w, "ms_per_frame")
             rows.append((tag, limit, state, pair(w, "fps", "%.1f"), pair(w, "cpu", "%.2f"),
-                         "-" if per_frame is None else "%.2f" % per_frame, "%.2f" % mean_of(w, "x_cpu")))
+                         "-" if per_frame is None else "%.2f" % per_frame, "%.2f" % mean_of(w, "x_cpu"),
+                         "%.0f" % mean_of(w, "others")))
     return rows
 
 
@@ -191,15 +202,11 @@ def main():
     os.sched_setaffinity(0, {args.x_cpu})  # the X servers started from here inherit it
     started = time.monotonic()
     states, goals = [], []
-    for config in args.configs.split(","):
-        driver, dims = config.split(":")
-        size = tuple(int(v) for v in dims.split("x"))
-        tag = "%s %dx%d" % (driver, size[0], size[1])
+    for driver, size, tag, _ in frame_bench.each_config(args.configs):
         windows, refresh = run_config(args, driver, size)
         states += state_rows(tag, windows)
         goals += goal_rows(tag, windows, refresh)
-        sys.stderr.write("%s: %s\n" % (tag, "; ".join("%s %s" % row[1:3] + " %s fps %s %%" % row[3:5]
-                                                       for row in states[-2 * len(STATES):])))
+        sys.stderr.write("%s: %s\n" % (tag, "; ".join(" ".join(row[1:5]) for row in states[-2 * len(STATES):])))
     note = "- game on CPU %d, X servers on CPU %d; %d windows of %.1f s per state; load average %s; %.1f min" % (
         args.game_cpu, args.x_cpu, args.rounds, args.seconds, " ".join("%.1f" % v for v in os.getloadavg()),
         (time.monotonic() - started) / 60)
