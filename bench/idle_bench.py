@@ -175,9 +175,14 @@ def goal_rows(tag, windows, refresh):
                      table.verdict(statistics.mean(cpu), HIDDEN_CPU_GOAL, spread(cpu), False)))
     fps = [f["fps"] for f in windows["on"]["shown"]]
     off = abs(statistics.mean(fps) - refresh)
+    # The limit is a ceiling: where the unlimited game does not get past it
+    # in every window, this machine cannot show whether it holds.
+    unlimited = min(f["fps"] for f in windows["off"]["shown"])
+    result = "met" if off <= spread(fps) else "MISSED"
+    if unlimited <= refresh:
+        result = "not shown: unlimited %.1f fps" % unlimited
     rows.append(("%s: fps at the limit, off the refresh by" % tag, "%.2f fps (%.2f fps)" % (
-        off, statistics.mean(fps)), "%.2f fps" % spread(fps), "within A/A of %d fps" % refresh,
-        "met" if off <= spread(fps) else "MISSED"))
+        off, statistics.mean(fps)), "%.2f fps" % spread(fps), "within A/A of %d fps" % refresh, result))
     # The limit-off game's two windows give the noise of a CPU-per-frame figure.
     on, unlimited = ([f["ms_per_frame"] for f in windows[limit]["shown"]] for limit in ("on", "off"))
     ratio = statistics.mean(on) / statistics.mean(unlimited)
