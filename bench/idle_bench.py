@@ -26,7 +26,7 @@ import frame_bench
 from frame_bench import q, table
 from bench_programs import FrameLog, Program
 
-DEFAULT_CONFIGS = "software:1280x720,software:640x480,opengl:1280x720,opengl:640x480"
+DEFAULT_CONFIGS = "software:1280x720,software:320x240,opengl:1280x720,opengl:320x240"
 LIMITS = {"off": "frame_limit 0\n", "on": ""}
 STATES = ["shown", "minimised", "covered"]
 STATE_HEADER = ("renderer, size", "limit", "window", "fps (A/A pair)", "game CPU, % of a core (A/A pair)",
