@@ -3,9 +3,10 @@
 the game with status 0 and takes the window away; a settings file choosing a
 1280 x 720 window on a larger screen is obeyed, with the 16:10 picture between
 bands at the sides; without the music file the game still runs; the OpenGL renderer shows
-the same screens; with no X
-display the game says so and exits with 1."""
+the same screens; SIGINT, SIGTERM and SIGHUP end it cleanly with
+128 + the signal; with no X display the game says so and exits with 1."""
 import os
+import signal
 import subprocess
 import sys
 
@@ -75,6 +76,19 @@ def flow_without_music(args, size):
         q.check(status == 0, "without the music the game ended with status %s" % status)
 
 
+def flow_stop_signals(args, size):
+    """SIGINT, SIGTERM and SIGHUP end the game the way Exit does, from its
+    loop: the window goes, and the status tells which signal it was."""
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        with session(args, size) as s:
+            reach_title(s)
+            s.proc.send_signal(sig)
+            status = s.wait_exit(30)
+            q.check(status == 128 + sig, "%s ended the game with status %s, expected %d" % (
+                sig.name, status, 128 + sig))
+            q.check(s.find_window() is None, "the game window is still there after %s" % sig.name)
+
+
 def flow_no_display(args, size):
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     env["SDL_AUDIODRIVER"] = "dummy"
@@ -101,12 +115,13 @@ flow_settings_window.screen = (1920, 1200)
 flow_no_display.screen = None
 flow_without_music.screen = (1024, 768)
 flow_opengl_driver.screen = (1024, 768)
+flow_stop_signals.screen = (1024, 768)
 
 
 def main():
     args = parse_args(__doc__)
     return run_flows(args, [flow_close_on_title, flow_settings_window, flow_without_music, flow_opengl_driver,
-                                  flow_no_display])
+                            flow_stop_signals, flow_no_display])
 
 
 if __name__ == "__main__":
