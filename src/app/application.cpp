@@ -38,7 +38,9 @@ Application::Application(const Launch& launchWith) : launch(launchWith) { init()
 
 Application::~Application() { shutdown(); }
 
-bool Application::windowDestroyed() const { return desktopWindow && desktopWindow->wasDestroyed(); }
+bool Application::windowDestroyedFromOutside() const {
+    return desktopWindow && desktopWindow->destroyedFromOutside();
+}
 
 void Application::init() {
     loadSettings();
