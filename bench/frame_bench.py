@@ -154,7 +154,10 @@ def run_once(args, driver, size, game_first, tag):
     run = {"fps": {}, "pixels": {}}
     refs = {}
     try:
-        with q.Session(args.game_dir, args.assets_dir, screen=size, settings=q.settings_text(w, h, driver),
+        # No frame limit: the references draw as fast as they can, and so
+        # must the game for their ratio to mean anything.
+        settings = q.settings_text(w, h, driver, extra="frame_limit 0\n")
+        with q.Session(args.game_dir, args.assets_dir, screen=size, settings=settings,
                        env={"LD_PRELOAD": args.probe, "QS_FRAME_LOG": log.path}, command=command) as s:
             args.adjust_env(s.env)
             for name, content in REFERENCES:
@@ -211,20 +214,18 @@ def music_figures(args):
     return figures if all(k in figures for k in needed) else None
 
 
-def parse_args():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+def add_machine_options(parser):
+    """The options every benchmark of the game shares: where the build is and
+    which CPU runs what."""
     parser.add_argument("--build", required=True, help="build folder with game/, assets/ and bench/")
-    parser.add_argument("--configs", default=DEFAULT_CONFIGS,
-                        help="DRIVER:WxH:REPETITIONS,... (default %(default)s)")
-    parser.add_argument("--seconds", type=float, default=1.5, help="length of one frame-rate window")
-    parser.add_argument("--rounds", type=int, default=2, help="rounds of the four window pairs on each screen")
-    parser.add_argument("--music-seconds", type=float, default=20.0)
     parser.add_argument("--game-cpu", type=int, default=1, help="CPU of the game and the references")
     parser.add_argument("--x-cpu", type=int, default=0, help="CPU of the X servers and this driver")
     parser.add_argument("--no-session-bus", action="store_true",
                         help="run the game and the references with DBUS_SESSION_BUS_ADDRESS unset")
-    parser.add_argument("--markdown", help="also write the table and its notes here")
-    args = parser.parse_args()
+
+
+def locate(args):
+    """Fills in the paths of the built programs and the environment tweak."""
     build = os.path.abspath(args.build)
     args.game_dir = os.path.join(build, "game")
     args.assets_dir = os.path.join(build, "assets")
@@ -237,15 +238,33 @@ def parse_args():
     return args
 
 
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    add_machine_options(parser)
+    parser.add_argument("--configs", default=DEFAULT_CONFIGS,
+                        help="DRIVER:WxH:REPETITIONS,... (default %(default)s)")
+    parser.add_argument("--seconds", type=float, default=1.5, help="length of one frame-rate window")
+    parser.add_argument("--rounds", type=int, default=2, help="rounds of the four window pairs on each screen")
+    parser.add_argument("--music-seconds", type=float, default=20.0)
+    parser.add_argument("--markdown", help="also write the table and its notes here")
+    return locate(parser.parse_args())
+
+
+def each_config(configs):
+    """(driver, (w, h), "driver WxH", [further fields]) of each
+    DRIVER:WxH[:...] in the comma-separated `configs`."""
+    for config in configs.split(","):
+        driver, dims, *rest = config.split(":")
+        size = tuple(int(v) for v in dims.split("x"))
+        yield driver, size, "%s %dx%d" % (driver, size[0], size[1]), rest
+
+
 def main():
     args = parse_args()
     os.sched_setaffinity(0, {args.x_cpu})  # the X servers started from here inherit it
     started = time.monotonic()
     rows, notes = [], []
-    for config in args.configs.split(","):
-        driver, dims, reps = config.split(":")
-        size = tuple(int(v) for v in dims.split("x"))
-        tag = "%s %dx%d" % (driver, size[0], size[1])
+    for driver, size, tag, (reps,) in each_config(args.configs):
         runs = []
         for rep in range(int(reps)):
             runs.append(run_once(args, driver, size, rep % 2 == 0, tag))

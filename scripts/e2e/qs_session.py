@@ -137,6 +137,26 @@ def settings_text(width=None, height=None, driver="software", display_type="wind
     return "\n".join(lines) + "\n" + extra
 
 
+class Cover:
+    """A window of another client over the whole screen, while shown."""
+
+    def __init__(self, s):
+        self.x = xdisplay.Display(s.xvfb.name)
+        screen = self.x.screen()
+        self.window = screen.root.create_window(
+            0, 0, screen.width_in_pixels, screen.height_in_pixels, 0, screen.root_depth, X.InputOutput,
+            X.CopyFromParent, background_pixel=screen.black_pixel, override_redirect=True)
+
+    def show(self):
+        self.window.map()
+        self.x.sync()
+
+    def remove(self):
+        self.window.destroy()
+        self.x.sync()
+        self.x.close()
+
+
 def break_asset(workdir, name, content=None):
     """Replaces the link to a game file or folder in a scratch working dir:
     content None removes it, bytes write a (broken) file in its place."""

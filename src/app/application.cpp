@@ -38,7 +38,9 @@ Application::Application(const Launch& launchWith) : launch(launchWith) { init()
 
 Application::~Application() { shutdown(); }
 
-bool Application::windowDestroyed() const { return desktopWindow && desktopWindow->wasDestroyed(); }
+bool Application::windowDestroyedFromOutside() const {
+    return desktopWindow && desktopWindow->destroyedFromOutside();
+}
 
 void Application::init() {
     loadSettings();
@@ -179,7 +181,7 @@ void Application::createCameraAndLight() {
     light->setRadius(3000.0f);
     camera = sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
                                               core::vector3df(0, 0, 100), -1, true);
-    camera->setFarValue(1100.0f);
+    camera->setFarValue(cameraFarValue(textDepth));
     camera->setPosition(core::vector3df(0, 0, 0));
     camera->setTarget(core::vector3df(0, 0, 1));
 }

@@ -34,7 +34,7 @@ public:
     // False when no device could be opened; run() then returns at once.
     bool started() const { return device != nullptr; }
     // True when the loop ended because another program destroyed the window.
-    bool windowDestroyed() const;
+    bool windowDestroyedFromOutside() const;
 
 private:
     struct DeviceDropper {
@@ -64,7 +64,7 @@ private:
     // The screen flow.
     void drawFrame(bool withGui);
     void waitForNextTurn();
-    bool windowGone();
+    bool readWindowEvents();
     bool windowShown() const;
     void enterTitle();
     void changeScreen(ScreenState next, irr::video::ITexture* image);

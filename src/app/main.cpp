@@ -19,7 +19,7 @@ int main() {
         return 1;
     }
     application.run();
-    if (application.windowDestroyed()) {
+    if (application.windowDestroyedFromOutside()) {
         return ExitStatusDisplayLost;
     }
     return stopSignal() ? ExitStatusSignalBase + stopSignal() : 0;

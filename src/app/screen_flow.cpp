@@ -79,13 +79,19 @@ void Application::run() {
     if (!device) {
         return;
     }
-    while (device->run() && !windowGone() && !stopSignal()) {
+    while (device->run() && !stopSignal() && readWindowEvents()) {
         runFrame();
     }
 }
 
-// Reads the window's events too: input reaches the game from there.
-bool Application::windowGone() { return desktopWindow && desktopWindow->destroyedFromOutside(); }
+// Input reaches the game from the window's events. False once the window is
+// gone.
+bool Application::readWindowEvents() {
+    if (desktopWindow) {
+        desktopWindow->readEvents();
+    }
+    return !windowDestroyedFromOutside();
+}
 
 bool Application::windowShown() const { return !desktopWindow || desktopWindow->isShown(); }
 

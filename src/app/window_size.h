@@ -2,7 +2,8 @@
 
 #include <irrTypes.h>
 
-// Smallest window the screens can be laid out in; below it (a settings
-// file asking for 1 x 1, say) the controls and texts cannot be placed.
-constexpr irr::s32 MinWindowWidth = 640;
-constexpr irr::s32 MinWindowHeight = 480;
+// Smallest window every screen can be laid out in, with each control and
+// text inside it and none overlapping another (checked from 9:16 to 21:9);
+// a settings file asking for less (1 x 1, say) gets this.
+constexpr irr::s32 MinWindowWidth = 520;
+constexpr irr::s32 MinWindowHeight = 400;

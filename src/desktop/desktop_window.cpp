@@ -116,7 +116,7 @@ void DesktopWindow::show(const WindowSpec& spec) {
     const auto waitUntil = [&](auto done) {
         while (!done() && !destroyed && std::chrono::steady_clock::now() < deadline) {
             waitForEvent(10);
-            destroyedFromOutside();
+            readEvents();
         }
     };
     waitUntil([&] { return mapped; });
@@ -144,7 +144,7 @@ void DesktopWindow::attach(IrrlichtDevice* engine) {
     }
 }
 
-bool DesktopWindow::destroyedFromOutside() {
+void DesktopWindow::readEvents() {
     const bool before = destroyed;
     while (window && !destroyed && XPending(display) > 0) {
         XEvent event;
@@ -155,7 +155,6 @@ bool DesktopWindow::destroyedFromOutside() {
     if (destroyed && !before) {
         logMessage("The game window was destroyed by another program; the game ends");
     }
-    return destroyed;
 }
 
 void DesktopWindow::handle(const XEvent& event) {

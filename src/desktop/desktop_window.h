@@ -45,15 +45,17 @@ public:
     // that came before goes to it at once.
     void attach(irr::IrrlichtDevice* device);
 
-    // Reads every event waiting on this connection. True once the window has
-    // been destroyed by another program; logs that once. Cheap enough for
-    // every frame.
-    bool destroyedFromOutside();
-    // What the last destroyedFromOutside() found.
-    bool wasDestroyed() const { return destroyed; }
+    // Reads every event waiting on this connection: input and close requests
+    // go to the device, and what the window went through is noted. Logs once
+    // when the window has been destroyed by another program. Cheap enough
+    // for every frame.
+    void readEvents();
+    // True once the window has been destroyed by another program, as of the
+    // last readEvents().
+    bool destroyedFromOutside() const { return destroyed; }
     // False while the window is unmapped (minimised) or fully covered by
-    // other windows: nobody would see a frame drawn now. Up to date as of the
-    // last destroyedFromOutside().
+    // other windows: nobody would see a frame drawn now. As of the last
+    // readEvents().
     bool isShown() const { return mapped && !obscured; }
     // Waits until this connection has an event (the window shown again, say)
     // or `timeoutMs` have passed.

@@ -9,6 +9,9 @@
 #include "gui/screen_state.h"
 
 class Character;
+
+// The title prompt's text.
+extern const wchar_t* const PromptCaption;
 class FocusFrameSkin;
 
 // Builds every control of every screen once, at start-up, then only shows and

@@ -8,9 +8,10 @@
 
 using namespace irr;
 
+const wchar_t* const PromptCaption = L"Click the screen or press the spacebar to continue";
+
 namespace {
 
-const wchar_t* const PromptCaption = L"Click the screen or press the spacebar to continue";
 const wchar_t* const MusicOnCaption = L"Music On";
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 namespace {
 
 struct DepthCase {
@@ -14,10 +17,10 @@ struct DepthCase {
 
 TEST(TextDepth, FollowsTheAspectRatio) {
     const DepthCase cases[] = {
-        {1280, 1024, 199}, {1000, 1000, 199},                                  // 5:4, square
+        {1280, 1024, 199}, {1200, 1000, 199},                                  // 5:4, 6:5
         {1024, 768, 165},  {800, 600, 165},   {1600, 1200, 165},               // 4:3
         {1440, 900, 0},    {1920, 1200, 0},   {1920, 1080, 0}, {1366, 768, 0}, // wide
-        {768, 1024, 0},                                                        // portrait
+        {2560, 1080, 0},   {3440, 1440, 0},                                    // 21:9
         {1300, 1000, 199},  // the float ratio 1.29999995 stays below 1.3
         {1470, 1000, 0},    // the float ratio 1.47000003 is not below 1.47
         {1920, 0, 0},       // infinite
@@ -26,6 +29,19 @@ TEST(TextDepth, FollowsTheAspectRatio) {
     for (const DepthCase& c : cases) {
         EXPECT_EQ(textDepthForWindow(c.width, c.height), c.depth) << c.width << " x " << c.height;
     }
+}
+
+// Portrait and nearly square windows would cut the sheet's labels off at
+// the table's depths: the plane stands back until its whole width shows.
+TEST(TextDepth, NarrowWindowsShowThePlanesWholeWidth) {
+    const double halfViewSlope = std::tan(36.0 * 3.14159265358979323846 / 180.0);
+    for (const auto& size : {std::pair{1000, 1000}, {1080, 1920}, {768, 1024}, {1100, 1000}}) {
+        const double ratio = static_cast<double>(size.first) / size.second;
+        const double distance = BackdropBaseDistance + textDepthForWindow(size.first, size.second);
+        EXPECT_NEAR(distance * halfViewSlope * ratio, 960.0, 0.5) << size.first << " x " << size.second;
+        EXPECT_GT(cameraFarValue(textDepthForWindow(size.first, size.second)), distance);
+    }
+    EXPECT_EQ(cameraFarValue(199.0f), 1100.0f);
 }
 
 TEST(Timer, FiresOnlyAfterStrictlyMoreThanTheDurationAndCarriesItsEvent) {

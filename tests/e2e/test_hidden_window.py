@@ -8,8 +8,6 @@ import os
 import sys
 import time
 
-from Xlib import X, display as xdisplay
-
 from e2e_common import q, parse_args, run_flows, session, reach_title
 
 PROBE = os.environ.get("QS_FRAME_PROBE", "")
@@ -55,26 +53,6 @@ def menu_with_probe(args, size, driver):
     return s, FrameLog(s.env["QS_FRAME_LOG"])
 
 
-class Cover:
-    """A window of another client over the whole screen, while shown."""
-
-    def __init__(self, s):
-        self.x = xdisplay.Display(s.xvfb.name)
-        screen = self.x.screen()
-        self.window = screen.root.create_window(
-            0, 0, screen.width_in_pixels, screen.height_in_pixels, 0, screen.root_depth, X.InputOutput,
-            X.CopyFromParent, background_pixel=screen.black_pixel, override_redirect=True)
-
-    def show(self):
-        self.window.map()
-        self.x.sync()
-
-    def remove(self):
-        self.window.destroy()
-        self.x.sync()
-        self.x.close()
-
-
 def check_hidden_then_shown(s, frames, hide, show, what):
     before = frames.count()
     frames.wait_more_than(before, "the menu shows")
@@ -95,7 +73,7 @@ def make_flow(driver, how):
                 hide = lambda: s.xdotool("windowunmap", "--sync", str(s.window))  # noqa: E731
                 show = lambda: s.xdotool("windowmap", "--sync", str(s.window))  # noqa: E731
             else:
-                cover = Cover(s)
+                cover = q.Cover(s)
                 hide, show = cover.show, cover.remove
             check_hidden_then_shown(s, frames, hide, show, how)
     flow.__name__ = "flow_%s_%s" % (how, driver)

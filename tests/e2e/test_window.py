@@ -3,8 +3,9 @@
 the game with status 0 and takes the window away; a settings file choosing a
 1280 x 720 window on a larger screen is obeyed, with the 16:10 picture between
 bands at the sides; without the music file the game still runs; the OpenGL renderer shows
-the same screens; SIGINT, SIGTERM and SIGHUP end the game with 128 + the
-signal; a portrait monitor shows every label of the character sheet; with no X display the game says so and exits with 1."""
+the same screens; SIGINT, SIGTERM and SIGHUP end it cleanly with
+128 + the signal; a portrait monitor shows every label of the character
+sheet; with no X display the game says so and exits with 1."""
 import os
 import signal
 import subprocess
@@ -22,18 +23,6 @@ def flow_close_on_title(args, size):
         status = s.wait_exit(30)
         q.check(status == 0, "a close request on the title ended the game with status %s" % status)
         q.check(s.find_window() is None, "the game window is still there after the exit")
-
-
-def flow_stop_signals(args, size):
-    """SIGINT, SIGTERM and SIGHUP end the game the way Exit does (device
-    and music closed, the window gone), with status 128 + the signal."""
-    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-        with session(args, size) as s:
-            reach_title(s)
-            os.kill(s.proc.pid, sig)
-            status = s.wait_exit(30)
-            q.check(status == 128 + sig, "%s ended the game with status %s, not %d" % (sig.name, status, 128 + sig))
-            q.check(s.find_window() is None, "the game window is still there after %s" % sig.name)
 
 
 def flow_portrait_sheet(args, size):
@@ -114,6 +103,19 @@ def flow_without_music(args, size):
         s.close_request()
         status = s.wait_exit(30)
         q.check(status == 0, "without the music the game ended with status %s" % status)
+
+
+def flow_stop_signals(args, size):
+    """SIGINT, SIGTERM and SIGHUP end the game the way Exit does, from its
+    loop: the window goes, and the status tells which signal it was."""
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        with session(args, size) as s:
+            reach_title(s)
+            s.proc.send_signal(sig)
+            status = s.wait_exit(30)
+            q.check(status == 128 + sig, "%s ended the game with status %s, expected %d" % (
+                sig.name, status, 128 + sig))
+            q.check(s.find_window() is None, "the game window is still there after %s" % sig.name)
 
 
 def flow_no_display(args, size):

@@ -37,7 +37,9 @@ CHECK_SCREENS = {"24": (1024, 768), "32": (1280, 1024), "48": (1680, 1050)}
 PLANE_FALLBACK = "The plane mesh is missing or empty; building the backdrop plane in code"
 FONT_FALLBACK = "The game font could not be loaded; using the built-in font"
 GL_FALLBACK = "OpenGL is not available; using the software renderer"
-SCREEN_SIZE = "Window size taken from the X screen"
+SCREEN_SIZE = "Window size %d x %d" % SCREEN
+SMALLEST = (520, 400)
+RAISED = "The window is raised to the smallest that shows every screen: %d x %d" % SMALLEST
 BASS_OK = "BASS was successfully initialized"
 BASS_FAILED = "ERROR: BASS initialization failed"
 WINDOWED = (800, 600)
@@ -97,7 +99,8 @@ def settings_cases():
         Case("CR-LF line ends", prepare=write_settings(good.replace(b"\n", b"\r\n")), window=WINDOWED),
         Case("sizes 0", prepare=write_settings(size_settings(0, 0)), **from_screen),
         Case("negative sizes", prepare=write_settings(size_settings(-800, -600)), **from_screen),
-        Case("sizes 1", prepare=write_settings(size_settings(1, 1)), **from_screen),
+        Case("sizes 1", prepare=write_settings(size_settings(1, 1)), window=SMALLEST, log_has=(RAISED,)),
+        # Fitted to the screen, as there is no panel to leave room for.
         Case("sizes 100000", prepare=write_settings(size_settings(100000, 100000)), **from_screen),
         Case("non-numeric sizes", prepare=write_settings(size_settings("wide", "tall")), **from_screen),
         Case("unknown keys", prepare=write_settings(b"colour_depth 16 fps_cap 3 " + good + b"vsync on\n"),

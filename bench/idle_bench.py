@@ -1,0 +1,227 @@
+#!/usr/bin/python3
+"""What the frame limit and the hidden-window sleep cost and save: the CPU
+share of a core of the whole game process (every thread, the audio thread
+too; SDL_AUDIODRIVER=dummy as in every session) on the menu, and the frames
+it presents, with the limit off (frame_limit 0) and on (no key: the
+monitor's refresh), while shown, minimised (unmapped) and covered (another
+client's window over the whole screen).
+
+Two games run per renderer and size, one with each setting, each on its own
+Xvfb and pinned to --game-cpu like the frame benchmark; only one of them
+runs at a time, the other paused (SIGSTOP). Each state is measured in a
+window of --seconds, and every state again in a second round (the two games
+in the opposite order): the two windows of a state are its A/A pair.
+Frames come from the frame probe's log, CPU from utime + stime in
+/proc/PID/stat (10 ms ticks), the X server's CPU the same way.
+"""
+import argparse
+import contextlib
+import os
+import re
+import statistics
+import sys
+import time
+
+import frame_bench
+from frame_bench import q, table
+from bench_programs import FrameLog, Program
+
+DEFAULT_CONFIGS = "software:1280x720,software:320x240,opengl:1280x720,opengl:320x240"
+LIMITS = {"off": "frame_limit 0\n", "on": ""}
+STATES = ["shown", "minimised", "covered"]
+STATE_HEADER = ("renderer, size", "limit", "window", "fps (A/A pair)", "game CPU, % of a core (A/A pair)",
+                "CPU ms per frame", "X server CPU, % of a core", "others on the game's CPU, %")
+GOAL_HEADER = ("figure", "value", "A/A spread", "goal", "result")
+HIDDEN_CPU_GOAL = 2.0  # % of a core
+PROPORTION_GOAL = 1.15  # CPU per frame with the limit / without
+SETTLE = 0.5  # s after a change of state before a window starts: a frame in flight lands first
+
+
+def busy_seconds(cpu):
+    """Time CPU `cpu` spent on anything (all processes) since boot."""
+    with open("/proc/stat") as f:
+        fields = next(line for line in f if line.startswith("cpu%d " % cpu)).split()[1:]
+    idle = int(fields[3]) + int(fields[4])  # idle, iowait
+    return (sum(int(v) for v in fields[:8]) - idle) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    """utime + stime of every thread of the process, dead ones included."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class Game(Program):
+    """The game on the menu, with the given frame_limit setting."""
+
+    def __init__(self, args, driver, size, limit, stack):
+        w, h = size
+        self.session = s = stack.enter_context(q.Session(
+            args.game_dir, args.assets_dir, screen=size, settings=q.settings_text(w, h, driver, extra=LIMITS[limit]),
+            command=["taskset", "-c", str(args.game_cpu), os.path.join(args.game_dir, "quarrystone")]))
+        super().__init__("limit " + limit, FrameLog(os.path.join(s.tmp, "frames.log"), size))
+        s.env.update(LD_PRELOAD=args.probe, QS_FRAME_LOG=self.log.path)
+        args.adjust_env(s.env)
+        s.start(wait_window=False)
+        del s.env["LD_PRELOAD"]  # only xdotool runs from this env from now on
+        self.pid = s.proc.pid
+        self.cpu = args.game_cpu
+        s.wait_window()
+        frame_bench.go_to(s, "title")
+        frame_bench.go_to(s, "menu")
+        found = re.search(r"Drawing at most (\d+) frames a second", s.log())
+        self.limit = int(found.group(1)) if found else None
+        q.check((self.limit is None) == (limit == "off"), "the game's log does not match frame_limit %s: %s" % (
+            "0" if limit == "off" else "unset", found.group(0) if found else "no limit"))
+
+    def hide(self, state):
+        """Minimises or covers the window; returns what shows it again."""
+        s = self.session
+        if state == "minimised":
+            s.xdotool("windowunmap", "--sync", str(s.window))
+            return lambda: s.xdotool("windowmap", "--sync", str(s.window))
+        cover = q.Cover(s)
+        cover.show()
+        return cover.remove
+
+    def measure(self, seconds):
+        """fps, game CPU share, CPU ms per frame (None without frames), X
+        server CPU share and the share of the game's CPU that other
+        processes took, over a window of `seconds`."""
+        xpid = self.session.xvfb.proc.pid
+        t0, cpu0, x0, busy0 = time.monotonic_ns(), cpu_seconds(self.pid), cpu_seconds(xpid), busy_seconds(self.cpu)
+        time.sleep(seconds)
+        t1, cpu1, x1, busy1 = time.monotonic_ns(), cpu_seconds(self.pid), cpu_seconds(xpid), busy_seconds(self.cpu)
+        length = (t1 - t0) * 1e-9
+        frames = sum(1 for t in self.log.read()[1] if t0 < t <= t1)
+        # First to last frame: exact for a steady rate, where a count is off by up to one frame.
+        fps = self.log.fps_between(t0, t1) if frames >= 2 else frames / length
+        cpu = cpu1 - cpu0
+        return {"fps": fps, "cpu": 100 * cpu / length, "ms_per_frame": 1000 * cpu / frames if frames else None,
+                "x_cpu": 100 * (x1 - x0) / length, "others": max(0.0, 100 * (busy1 - busy0 - cpu) / length)}
+
+    def measure_states(self, seconds):
+        self.resume()
+        try:
+            figures = {}
+            for state in STATES:
+                self.log.wait_frames(self.log.count() + 3, 30)
+                if state != "shown":
+                    show = self.hide(state)
+                time.sleep(SETTLE)
+                figures[state] = self.measure(seconds)
+                if state != "shown":
+                    show()
+            self.log.wait_frames(self.log.count() + 3, 30)
+            return figures
+        finally:
+            self.pause()
+
+
+def run_config(args, driver, size):
+    """{limit: {state: [window figures, one per round]}} and the limit."""
+    windows = {limit: {state: [] for state in STATES} for limit in LIMITS}
+    with contextlib.ExitStack() as stack:
+        games = {}
+        for limit in LIMITS:
+            games[limit] = Game(args, driver, size, limit, stack)
+            games[limit].pause()
+        for n in range(args.rounds):
+            for limit in (list(LIMITS) if n % 2 == 0 else list(LIMITS)[::-1]):
+                for state, figures in games[limit].measure_states(args.seconds).items():
+                    windows[limit][state].append(figures)
+        for game in games.values():
+            game.resume()
+            game.session.close_request()
+            game.session.wait_exit(30)
+    return windows, games["on"].limit
+
+
+def pair(figures, key, fmt):
+    values = [f[key] for f in figures]
+    if any(v is None for v in values):
+        return "-"
+    return (fmt % statistics.mean(values)) + " (" + ", ".join(fmt % v for v in values) + ")"
+
+
+def spread(values):
+    return max(values) - min(values)
+
+
+def mean_of(figures, key):
+    values = [f[key] for f in figures]
+    return None if None in values else statistics.mean(values)
+
+
+def state_rows(tag, windows):
+    rows = []
+    for state in STATES:
+        for limit in LIMITS:
+            w = windows[limit][state]
+            per_frame = mean_of(w, "ms_per_frame")
+            rows.append((tag, limit, state, pair(w, "fps", "%.1f"), pair(w, "cpu", "%.2f"),
+                         "-" if per_frame is None else "%.2f" % per_frame, "%.2f" % mean_of(w, "x_cpu"),
+                         "%.0f" % mean_of(w, "others")))
+    return rows
+
+
+def goal_rows(tag, windows, refresh):
+    rows = []
+    for state in ("minimised", "covered"):
+        cpu = [f["cpu"] for f in windows["on"][state]]
+        rows.append(("%s: game CPU %s, limit on" % (tag, state), "%.2f %%" % statistics.mean(cpu),
+                     "%.2f %%" % spread(cpu), "<= %g %%" % HIDDEN_CPU_GOAL,
+                     table.verdict(statistics.mean(cpu), HIDDEN_CPU_GOAL, spread(cpu), False)))
+    fps = [f["fps"] for f in windows["on"]["shown"]]
+    off = abs(statistics.mean(fps) - refresh)
+    # The limit is a ceiling: where the unlimited game does not get past it
+    # in every window, this machine cannot show whether it holds.
+    unlimited = min(f["fps"] for f in windows["off"]["shown"])
+    result = "met" if off <= spread(fps) else "MISSED"
+    if unlimited <= refresh:
+        result = "not shown: unlimited %.1f fps" % unlimited
+    rows.append(("%s: fps at the limit, off the refresh by" % tag, "%.2f fps (%.2f fps)" % (
+        off, statistics.mean(fps)), "%.2f fps" % spread(fps), "within A/A of %d fps" % refresh, result))
+    # The limit-off game's two windows give the noise of a CPU-per-frame figure.
+    on, unlimited = ([f["ms_per_frame"] for f in windows[limit]["shown"]] for limit in ("on", "off"))
+    ratio = statistics.mean(on) / statistics.mean(unlimited)
+    aa = max(unlimited) / min(unlimited) - 1
+    rows.append(("%s: CPU per frame, limit on / off" % tag, "%.3f" % ratio, "%.3f" % aa, "<= %.2f" % PROPORTION_GOAL,
+                 table.verdict(ratio, PROPORTION_GOAL, aa, False)))
+    return rows
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    frame_bench.add_machine_options(parser)
+    parser.add_argument("--configs", default=DEFAULT_CONFIGS, help="DRIVER:WxH,... (default %(default)s)")
+    parser.add_argument("--seconds", type=float, default=4.0, help="length of one measuring window")
+    parser.add_argument("--rounds", type=int, default=2, help="windows of each state (the A/A pair at 2)")
+    parser.add_argument("--markdown", help="also append the tables and notes to this file")
+    return frame_bench.locate(parser.parse_args())
+
+
+def main():
+    args = parse_args()
+    os.sched_setaffinity(0, {args.x_cpu})  # the X servers started from here inherit it
+    started = time.monotonic()
+    states, goals = [], []
+    for driver, size, tag, _ in frame_bench.each_config(args.configs):
+        windows, refresh = run_config(args, driver, size)
+        states += state_rows(tag, windows)
+        goals += goal_rows(tag, windows, refresh)
+        sys.stderr.write("%s: %s\n" % (tag, "; ".join(" ".join(row[1:5]) for row in states[-2 * len(STATES):])))
+    note = "- game on CPU %d, X servers on CPU %d; %d windows of %.1f s per state; load average %s; %.1f min" % (
+        args.game_cpu, args.x_cpu, args.rounds, args.seconds, " ".join("%.1f" % v for v in os.getloadavg()),
+        (time.monotonic() - started) / 60)
+    text = "\n\n".join([table.markdown(states, STATE_HEADER), table.markdown(goals, GOAL_HEADER), note]) + "\n"
+    print(text)
+    if args.markdown:
+        with open(args.markdown, "a") as f:
+            f.write("\n" + text)
+    return 0 if all(r[-1] == "met" for r in goals) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
