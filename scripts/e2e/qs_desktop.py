@@ -406,6 +406,13 @@ class DesktopSession(q.Session):
         prop = self.gx.screen().root.get_full_property(self.gx.intern_atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
         return list(prop.value) if prop else []
 
+    def work_area(self):
+        """(x, y, w, h) of the first desktop's _NET_WORKAREA: the screen less
+        the panels."""
+        prop = self.gx.screen().root.get_full_property(self.gx.intern_atom("_NET_WORKAREA"), X.AnyPropertyType)
+        q.check(prop and len(prop.value) >= 4, "the window manager sets no _NET_WORKAREA")
+        return tuple(prop.value[:4])
+
     def check_managed(self):
         q.check(self.window in self.client_list(),
                 "the window manager does not manage the game window (not in _NET_CLIENT_LIST %s)" % self.client_list())

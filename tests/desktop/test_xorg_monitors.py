@@ -8,7 +8,8 @@ can take keyboard and pointer; Space walks on and `wmctrl -c` ends the game
 with status 0. RandR and VidMode report the same modes before, during and
 after a run, SIGTERM with a full-screen size of the settings' own included.
 Without a window manager full-screen is the primary monitor's place and
-size; a window sits inside one monitor."""
+size; a window, frame included, sits inside one monitor, also when the
+settings ask for more than the primary monitor's work area."""
 import os
 import signal
 import sys
@@ -135,31 +136,47 @@ def flow_no_window_manager(args, _):
         check_modes(s, before, "after the game")
 
 
-def flow_window_two_monitors(args, _):
-    size = (1024, 640)
-    with xorg_session(args, TWO, q.settings_text(*size)) as s:
-        s.start_openbox()
-        s.start()
-        window = s.window_geometry()
-        q.check(window[2:] == size, "the window is %s x %s, not %s x %s" % (window[2:] + size))
-        s.check_managed()
-        fx, fy, fw, fh = frame = s.frame_geometry()
-        inside = [m for m in (PRIMARY, SECOND)
-                  if m[0] <= fx and fx + fw <= m[0] + m[2] and m[1] <= fy and fy + fh <= m[1] + m[3]]
-        q.check(inside, "the framed window %s does not sit inside one monitor" % (frame,))
-        s.wait_backdrop("title", 60)
-        s.wmctrl_close()
-        d.wait_exit_status(s, 0, "wmctrl -c on the window")
+def flow_windows_two_monitors(args, _):
+    """A window sits inside one monitor; one larger than the primary
+    monitor's work area is fitted to that, not to the whole X screen."""
+    def fits_primary(window, work):
+        room = intersect(work, PRIMARY)[2:]
+        return (window[2] <= room[0] and window[3] <= room[1]
+                and window[2] >= room[0] - 100 and window[3] >= room[1] - 100)
+
+    cases = [((1024, 640), lambda window, work: window[2:] == (1024, 640)),
+             ((5000, 2000), fits_primary)]
+    for size, size_ok in cases:
+        with xorg_session(args, TWO, q.settings_text(*size)) as s:
+            s.start_openbox()
+            s.start_tint2()
+            s.start()
+            window, work = s.window_geometry(), s.work_area()
+            q.check(size_ok(window, work), "a %d x %d window came out as %s (work area %s)" % (size + (window, work)))
+            s.check_managed()
+            fx, fy, fw, fh = frame = s.frame_geometry()
+            inside = [m for m in (PRIMARY, SECOND)
+                      if m[0] <= fx and fx + fw <= m[0] + m[2] and m[1] <= fy and fy + fh <= m[1] + m[3]]
+            q.check(inside, "the framed %d x %d window %s does not sit inside one monitor" % (size + (frame,)))
+            s.wait_backdrop("title", 60)
+            s.wmctrl_close()
+            d.wait_exit_status(s, 0, "wmctrl -c on the window")
 
 
-for flow in (flow_fullscreen_two_monitors, flow_sigterm_own_size, flow_no_window_manager, flow_window_two_monitors):
+def intersect(a, b):
+    left, top = max(a[0], b[0]), max(a[1], b[1])
+    right, bottom = min(a[0] + a[2], b[0] + b[2]), min(a[1] + a[3], b[1] + b[3])
+    return (left, top, max(0, right - left), max(0, bottom - top))
+
+
+for flow in (flow_fullscreen_two_monitors, flow_sigterm_own_size, flow_no_window_manager, flow_windows_two_monitors):
     flow.screen = None  # each session starts its own server
 
 
 def main():
     args = parse_args(__doc__.split("\n\n")[0])
     return run_flows(args, [flow_fullscreen_two_monitors, flow_sigterm_own_size, flow_no_window_manager,
-                            flow_window_two_monitors])
+                            flow_windows_two_monitors])
 
 
 if __name__ == "__main__":
