@@ -28,16 +28,22 @@ SHEET_ROWS = list(zip(
 H_TAN = math.tan(math.pi / 5.0)  # half of the 72 degree vertical field of view
 BACKDROP_BASE = 826.0
 TEXT_BASE = 823.0
+PLANE_HALF_WIDTH = 960.0
 
 
 def text_depth(width, height):
     # The engine compares the ratio as a float; float32 keeps the bounds exact.
     ratio = float(np.float32(width) / np.float32(height))
+    depth = 0.0
     if 1.0 <= ratio < 1.3:
-        return 199.0
-    if 1.3 <= ratio < 1.47:
-        return 165.0
-    return 0.0
+        depth = 199.0
+    elif 1.3 <= ratio < 1.47:
+        depth = 165.0
+    # A narrow window (portrait, nearly square) would cut more than a tenth
+    # of the plane's width: the plane moves back until all of it shows.
+    if (BACKDROP_BASE + depth) * H_TAN * ratio / PLANE_HALF_WIDTH < 0.9:
+        depth = float(np.float32(PLANE_HALF_WIDTH / (H_TAN * ratio) - BACKDROP_BASE))
+    return depth
 
 
 def project(x, y, z, width, height):

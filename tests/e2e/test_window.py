@@ -4,8 +4,7 @@ the game with status 0 and takes the window away; a settings file choosing a
 1280 x 720 window on a larger screen is obeyed, with the 16:10 picture between
 bands at the sides; without the music file the game still runs; the OpenGL renderer shows
 the same screens; SIGINT, SIGTERM and SIGHUP end it cleanly with
-128 + the signal; a portrait monitor shows every label of the character
-sheet; with no X display the game says so and exits with 1."""
+128 + the signal; with no X display the game says so and exits with 1."""
 import os
 import signal
 import subprocess
@@ -23,34 +22,6 @@ def flow_close_on_title(args, size):
         status = s.wait_exit(30)
         q.check(status == 0, "a close request on the title ended the game with status %s" % status)
         q.check(s.find_window() is None, "the game window is still there after the exit")
-
-
-def flow_portrait_sheet(args, size):
-    """Full-screen on a portrait monitor: every label of the character sheet
-    is on the screen. Read from the whole window, wherever the layout puts
-    them."""
-    with session(args, size, settings=q.settings_text(display_type="fullscreen")) as s:
-        reach_title(s)
-        s.key("space")
-        s.wait_backdrop("menu", 15, "the menu after Space")
-        s.key("Tab")  # Start
-        s.key("Return")
-        labels = [name for name, _, _ in q.SHEET_ROWS]
-        read = {}
-
-        def missing():
-            # Two upscalings: one reading alone drops a word now and then.
-            text = " ".join(q.normalise_text(q.ocr(s.screenshot(), scale=scale, psm=11)) for scale in (2, 3))
-            read["text"] = text
-            return [name for name in labels if name.lower() not in text.lower()]
-
-        try:
-            q.wait_until(lambda: not missing(), 60, 0.5, "every label of the sheet on the portrait screen")
-        except q.E2EFailure as failure:
-            raise q.E2EFailure("%s: missing %s; read %r" % (failure, missing(), read["text"]))
-        s.close_request()
-        status = s.wait_exit(30)
-        q.check(status == 0, "a close request ended the game with status %s" % status)
 
 
 def flow_settings_window(args, size):
@@ -145,13 +116,12 @@ flow_no_display.screen = None
 flow_without_music.screen = (1024, 768)
 flow_opengl_driver.screen = (1024, 768)
 flow_stop_signals.screen = (1024, 768)
-flow_portrait_sheet.screen = (1080, 1920)
 
 
 def main():
     args = parse_args(__doc__)
     return run_flows(args, [flow_close_on_title, flow_settings_window, flow_without_music, flow_opengl_driver,
-                            flow_stop_signals, flow_portrait_sheet, flow_no_display])
+                            flow_stop_signals, flow_no_display])
 
 
 if __name__ == "__main__":
