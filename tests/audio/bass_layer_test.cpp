@@ -9,7 +9,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace qs_test;
@@ -138,6 +141,105 @@ TEST_F(RecordedPlay, AOneShotStreamThatRanOutStartsOverOnPlay) {
         EXPECT_NEAR(static_cast<double>(run.end - run.begin), static_cast<double>(ref.frames()), 1024.0)
             << "the whole file, once";
     }
+}
+
+// A device lost mid-game, as when the sound server is restarted. SDL's disk
+// driver drops its device when a write fails, so recording through a link to
+// /dev/full loses it at the first buffer; pointing the link at a file then
+// lets the layer's next attempt to reopen it succeed.
+class LostDevice : public testing::Test {
+protected:
+    void SetUp() override {
+        pointLinkAt("/dev/full");
+        recordTo(link);
+        ASSERT_EQ(initDefault(), TRUE);
+        stream = openFile(music, BASS_SAMPLE_LOOP);
+        ASSERT_NE(stream, 0u);
+    }
+    void TearDown() override { BASS_Free(); }
+
+    // Swaps the link in one step, so an open never finds it missing.
+    void pointLinkAt(const std::string& target) {
+        const std::string next = link + ".next";
+        std::filesystem::remove(next);
+        std::filesystem::create_symlink(target, next);
+        std::filesystem::rename(next, link);
+    }
+
+    static bool waitFor(const std::function<bool()>& done, int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            sleepMs(20);
+        }
+        return true;
+    }
+
+    // Waits for the loss, then gives the layer a working device and waits
+    // until it has played `seconds` of output there.
+    bool loseThenRecord(double seconds) {
+        if (!waitFor([] { return qs_audio_stats().deviceLosses >= 1; }, 10)) return false;
+        pointLinkAt(file);
+        const auto wanted = static_cast<std::uintmax_t>(seconds * kRate) * 4;
+        return waitFor(
+            [&] {
+                std::error_code ec;
+                return std::filesystem::file_size(file, ec) >= wanted && !ec;
+            },
+            30);
+    }
+
+    const std::string music = fixture("loop44_stereo.mp3");  // 0.6 s
+    const Pcm ref = decodeReference(music);
+    ScratchDir dir;
+    const std::string link = dir.path() + "/device";
+    const std::string file = dir.path() + "/out.raw";
+    HSTREAM stream = 0;
+};
+
+TEST_F(LostDevice, TheLoopGoesOnSeamlesslyOnTheReopenedDevice) {
+    BASS_ChannelPlay(stream, TRUE);
+    ASSERT_TRUE(loseThenRecord(1.5)) << "no music reached a new device";
+    BASS_Free();
+    const Pcm out = readRecording(file);
+
+    // The new device plays the loop from its first frame, wherever in the
+    // loop that is, and every frame after it follows on, at full volume.
+    long refStart = -1;
+    for (size_t r = 0; r < ref.frames() && refStart < 0; ++r)
+        if (findAlignment(out, 0, 1, ref, r) == 0) refStart = static_cast<long>(r);
+    ASSERT_GE(refStart, 0) << "the first frames are not the music";
+    EXPECT_EQ(countMismatches(out, 0, out.frames(), ref, static_cast<size_t>(refStart)), 0u);
+}
+
+TEST_F(LostDevice, AMuteSetBeforeTheLossStaysOnTheReopenedDevice) {
+    BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 0);
+    BASS_ChannelPlay(stream, TRUE);
+    ASSERT_TRUE(loseThenRecord(1.0)) << "the device was not reopened";
+    const size_t mutedFrames = readRecording(file).frames();
+    BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 10000);
+    ASSERT_TRUE(waitFor([&] { return !soundRuns(readRecording(file)).empty(); }, 10))
+        << "the music did not come back once unmuted";
+    BASS_Free();
+
+    const std::vector<SoundRun> runs = soundRuns(readRecording(file));
+    ASSERT_FALSE(runs.empty());
+    EXPECT_GE(runs.front().begin, mutedFrames) << "sound while muted";
+}
+
+// The game closing while the layer waits to try the device again.
+TEST_F(LostDevice, FreeDoesNotWaitForTheNextAttempt) {
+    BASS_ChannelPlay(stream, TRUE);
+    ASSERT_TRUE(waitFor([] { return qs_audio_stats().deviceLosses >= 1; }, 10));
+    pointLinkAt(dir.path() + "/no_such_dir/out.raw");
+    ASSERT_TRUE(waitFor([] { return qs_audio_stats().failedReopens >= 1; }, 10));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(BASS_Free(), TRUE);
+    const auto tookMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(tookMs, 1000) << "the next attempt is 2 s away";
+    EXPECT_EQ(BASS_ChannelPlay(stream, TRUE), FALSE) << "the streams went with it";
 }
 
 TEST(BassLayer, RejectsFilesThatAreNotMp3Audio) {
