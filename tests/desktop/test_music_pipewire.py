@@ -35,6 +35,9 @@ class PipeWireServer(heard.SoundServer):
         self.start_sound()
 
     def start_sound(self):
+        # On a restart the game may reconnect before the null sink exists;
+        # its stream then moves to the sink once that is the default (seen
+        # with the sink made 3 s late).
         self._run(["pipewire"])
         heard.q.wait_until(lambda: os.path.exists(os.path.join(self.dir, "pipewire-0")), 15, 0.05, "PipeWire")
         self._run(["wireplumber"])
