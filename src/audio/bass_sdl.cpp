@@ -246,7 +246,12 @@ public:
     void start(DWORD freq) {
         freq_ = freq;
         stopping_ = false;
-        thread_ = std::thread(&DeviceWatcher::run, this);
+        thread_ = std::thread([this] {
+            watch();
+            // SDL keeps each thread's error message in thread-local storage
+            // that it frees by itself only for threads it made.
+            SDL_TLSCleanup();
+        });
     }
 
     // Returns at once, or once the one open call in flight (milliseconds)
@@ -271,7 +276,7 @@ private:
         return !wake_.wait_for(lock, interval, [this] { return stopping_; });
     }
 
-    void run() {
+    void watch() {
         while (pause(kPollInterval)) {
             if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) continue;
             logLine("The sound device was lost; trying to reopen it every few seconds");
