@@ -230,22 +230,30 @@ void countInStats(uint64_t QsAudioStats::*counter) {
 // in `mixer` meanwhile, so the music goes on from where it stopped, at the
 // volume last set.
 //
-// What SDL 2.26's PulseAudio backend does, measured against PulseAudio 16.1
-// and pipewire-pulse 0.3.65 (which SDL also reaches through that backend):
-// when the server quits (or only `pipewire` does: wireplumber goes with it
-// and pipewire-pulse drops its clients), the device turns SDL_AUDIO_STOPPED
-// within 0.3 s and its callback is no longer called. Opening the default
-// device then fails at once ("Could not connect to PulseAudio server") until
-// the server is back, and succeeds within 20 ms after that. SDL would also
-// post SDL_AUDIODEVICEREMOVED, but only to an event loop that pumps SDL's
-// events, and the game's loop is the engine's: polling the status needs none.
-// A callback that merely stalls is not taken for a loss: a server that hangs
-// instead of quitting would hang the reopen too, and BASS_Free with it.
+// What SDL 2.26 does when the sound server goes away, measured here:
+// - Its PulseAudio backend (which a PipeWire desktop also gets, through
+//   pipewire-pulse), against PulseAudio 16.1 and pipewire-pulse 0.3.65: when
+//   the server quits (or only `pipewire` does: wireplumber goes with it and
+//   pipewire-pulse drops its clients), the device turns SDL_AUDIO_STOPPED
+//   within 0.3 s and its callback is no longer called. Opening the default
+//   device fails at once ("Could not connect to PulseAudio server") until the
+//   server is back, and succeeds within 20 ms after that.
+// - Its PipeWire backend (SDL_AUDIODRIVER=pipewire, or no pipewire-pulse):
+//   the device stays SDL_AUDIO_PLAYING for good, but its callback stops.
+//   Closing it takes 35 ms, opening fails within 40 ms while the server is
+//   down and succeeds once it is back.
+// So a device is lost when it says so or when its callback has not run for
+// kStallLimit (buffers come every 0.14 s). SDL would also post
+// SDL_AUDIODEVICEREMOVED, but only to an event loop that pumps SDL's events,
+// and the game's loop is the engine's. A server frozen rather than gone
+// (SIGSTOP) also stalls the callback; closing the device then blocks until
+// the server runs again, as BASS_Free's own close would.
 class DeviceWatcher {
 public:
     void start(DWORD freq) {
         freq_ = freq;
         stopping_ = false;
+        sawCallbacks(callbacksSoFar());
         thread_ = std::thread([this] {
             watch();
             // SDL keeps each thread's error message in thread-local storage
@@ -254,8 +262,8 @@ public:
         });
     }
 
-    // Returns at once, or once the one open call in flight (milliseconds)
-    // has returned.
+    // Returns at once, or once the one SDL call in flight (an open or a
+    // close, tens of milliseconds) has returned.
     void stop() {
         if (!thread_.joinable()) return;
         {
@@ -269,16 +277,35 @@ public:
 private:
     static constexpr std::chrono::milliseconds kPollInterval{250};
     static constexpr std::chrono::seconds kRetryInterval{2};
+    static constexpr std::chrono::seconds kStallLimit{3};
+    using Clock = std::chrono::steady_clock;
+
+    static uint64_t callbacksSoFar() {
+        const MixerLock lock(mixerMutex);
+        return mixer.stats.callbacks;
+    }
+
+    void sawCallbacks(uint64_t count) {
+        callbacks_ = count;
+        lastCallbackSeen_ = Clock::now();
+    }
+
+    bool deviceLost() {
+        if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) return true;
+        const uint64_t count = callbacksSoFar();
+        if (count != callbacks_) sawCallbacks(count);
+        return Clock::now() - lastCallbackSeen_ > kStallLimit;
+    }
 
     // Waits `interval`; false if stop() was called meanwhile.
-    bool pause(std::chrono::milliseconds interval) {
+    bool waitOrStop(std::chrono::milliseconds interval) {
         std::unique_lock<std::mutex> lock(wakeMutex_);
         return !wake_.wait_for(lock, interval, [this] { return stopping_; });
     }
 
     void watch() {
-        while (pause(kPollInterval)) {
-            if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) continue;
+        while (waitOrStop(kPollInterval)) {
+            if (!deviceLost()) continue;
             logLine("The sound device was lost; trying to reopen it every few seconds");
             countInStats(&QsAudioStats::deviceLosses);
             SDL_CloseAudioDevice(device);
@@ -293,15 +320,18 @@ private:
         do {
             device = openDevice(freq_);
             if (device != 0) {
+                sawCallbacks(callbacksSoFar());
                 SDL_PauseAudioDevice(device, 0);
                 return true;
             }
             countInStats(&QsAudioStats::failedReopens);
-        } while (pause(kRetryInterval));
+        } while (waitOrStop(kRetryInterval));
         return false;
     }
 
     DWORD freq_ = 0;
+    uint64_t callbacks_ = 0;  // as counted when last seen to change
+    Clock::time_point lastCallbackSeen_;
     std::thread thread_;
     std::mutex wakeMutex_;
     std::condition_variable wake_;

@@ -65,5 +65,16 @@ class PipeWireServer(heard.SoundServer):
             proc.stop()
 
 
+class PipeWireNativeServer(PipeWireServer):
+    """The same server, played into through SDL's own PipeWire backend, as a
+    desktop without pipewire-pulse would; pipewire-pulse is still there for
+    the test's recording. That backend never reports its device stopped: the
+    game notices the loss by its callback no longer running."""
+
+    name = "PipeWire through SDL's PipeWire backend"
+    sdl_audio_driver = "pipewire"
+
+
 if __name__ == "__main__":
-    sys.exit(heard.main(PipeWireServer, __doc__))
+    results = [heard.main(server, __doc__) for server in (PipeWireServer, PipeWireNativeServer)]
+    sys.exit(max(results))
