@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -150,7 +153,7 @@ TEST_F(RecordedPlay, AOneShotStreamThatRanOutStartsOverOnPlay) {
 class LostDevice : public testing::Test {
 protected:
     void SetUp() override {
-        pointLinkAt("/dev/full");
+        pointLinkAt(firstDevice);
         recordTo(link);
         ASSERT_EQ(initDefault(), TRUE);
         stream = openFile(music, BASS_SAMPLE_LOOP);
@@ -175,11 +178,12 @@ protected:
         return true;
     }
 
-    // Waits for the loss, then gives the layer a working device and waits
-    // until it has played `seconds` of output there.
-    bool loseThenRecord(double seconds) {
-        if (!waitFor([] { return qs_audio_stats().deviceLosses >= 1; }, 10)) return false;
-        pointLinkAt(file);
+    static bool waitForLoss(int seconds) {
+        return waitFor([] { return qs_audio_stats().deviceLosses >= 1; }, seconds);
+    }
+
+    // Waits until the device behind the link has played `seconds` of output.
+    bool waitForRecording(double seconds) {
         const auto wanted = static_cast<std::uintmax_t>(seconds * kRate) * 4;
         return waitFor(
             [&] {
@@ -189,27 +193,83 @@ protected:
             30);
     }
 
+    // Waits for the loss, then gives the layer a working device and waits
+    // until it has played `seconds` of output there.
+    bool loseThenRecord(double seconds) {
+        if (!waitForLoss(10)) return false;
+        pointLinkAt(file);
+        return waitForRecording(seconds);
+    }
+
     const std::string music = fixture("loop44_stereo.mp3");  // 0.6 s
     const Pcm ref = decodeReference(music);
     ScratchDir dir;
     const std::string link = dir.path() + "/device";
     const std::string file = dir.path() + "/out.raw";
     HSTREAM stream = 0;
+    std::string firstDevice = "/dev/full";
 };
 
-TEST_F(LostDevice, TheLoopGoesOnSeamlesslyOnTheReopenedDevice) {
-    BASS_ChannelPlay(stream, TRUE);
-    ASSERT_TRUE(loseThenRecord(1.5)) << "no music reached a new device";
-    BASS_Free();
-    const Pcm out = readRecording(file);
-
-    // The new device plays the loop from its first frame, wherever in the
-    // loop that is, and every frame after it follows on, at full volume.
+// The new device plays the loop from its first frame, wherever in the loop
+// that is, and every frame after it follows on, at full volume.
+void expectTheLoopGoesOn(const Pcm& out, const Pcm& ref) {
     long refStart = -1;
     for (size_t r = 0; r < ref.frames() && refStart < 0; ++r)
         if (findAlignment(out, 0, 1, ref, r) == 0) refStart = static_cast<long>(r);
     ASSERT_GE(refStart, 0) << "the first frames are not the music";
     EXPECT_EQ(countMismatches(out, 0, out.frames(), ref, static_cast<size_t>(refStart)), 0u);
+}
+
+TEST_F(LostDevice, TheLoopGoesOnSeamlesslyOnTheReopenedDevice) {
+    BASS_ChannelPlay(stream, TRUE);
+    ASSERT_TRUE(loseThenRecord(1.5)) << "no music reached a new device";
+    BASS_Free();
+    expectTheLoopGoesOn(readRecording(file), ref);
+}
+
+// A device that stops calling back but never says it stopped, as SDL's
+// PipeWire backend does when the server goes: the disk driver writing into
+// a pipe that nobody reads blocks once the pipe is full.
+class StalledDevice : public LostDevice {
+protected:
+    StalledDevice() {
+        firstDevice = dir.path() + "/pipe";
+        mkfifo(firstDevice.c_str(), 0600);
+        // A reader must exist for SDL's open to return; this one reads
+        // nothing until drain().
+        pipeReader = open(firstDevice.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    ~StalledDevice() override {
+        if (drainer.joinable()) drainer.join();
+        if (pipeReader >= 0) close(pipeReader);
+    }
+    void TearDown() override {
+        drain();  // else closing the device would wait on the full pipe forever
+        LostDevice::TearDown();
+    }
+    // Reads the pipe until its writer closes it, so the blocked write returns.
+    void drain() {
+        if (drainer.joinable() || pipeReader < 0) return;
+        fcntl(pipeReader, F_SETFL, fcntl(pipeReader, F_GETFL) & ~O_NONBLOCK);
+        drainer = std::thread([fd = pipeReader] {
+            char buffer[65536];
+            while (read(fd, buffer, sizeof buffer) > 0) {
+            }
+        });
+    }
+    int pipeReader = -1;
+    std::thread drainer;
+};
+
+TEST_F(StalledDevice, CountsAsLostAndTheLoopGoesOnOnTheReopenedDevice) {
+    ASSERT_GE(pipeReader, 0);
+    BASS_ChannelPlay(stream, TRUE);
+    ASSERT_TRUE(waitForLoss(15)) << "the stall went unnoticed";
+    pointLinkAt(file);  // before the drain lets the close, then the reopen, go on
+    drain();
+    ASSERT_TRUE(waitForRecording(1.0)) << "no music reached a new device";
+    BASS_Free();
+    expectTheLoopGoesOn(readRecording(file), ref);
 }
 
 TEST_F(LostDevice, AMuteSetBeforeTheLossStaysOnTheReopenedDevice) {
@@ -230,7 +290,7 @@ TEST_F(LostDevice, AMuteSetBeforeTheLossStaysOnTheReopenedDevice) {
 // The game closing while the layer waits to try the device again.
 TEST_F(LostDevice, FreeDoesNotWaitForTheNextAttempt) {
     BASS_ChannelPlay(stream, TRUE);
-    ASSERT_TRUE(waitFor([] { return qs_audio_stats().deviceLosses >= 1; }, 10));
+    ASSERT_TRUE(waitForLoss(10));
     pointLinkAt(dir.path() + "/no_such_dir/out.raw");
     ASSERT_TRUE(waitFor([] { return qs_audio_stats().failedReopens >= 1; }, 10));
 
