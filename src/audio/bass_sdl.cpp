@@ -303,15 +303,25 @@ private:
         return !wake_.wait_for(lock, interval, [this] { return stopping_; });
     }
 
+    // One outage logs two lines: the loss, and the first callback of a new
+    // device. A new device that never calls back (SDL's PipeWire backend
+    // with no sink to play to) is closed and reopened without more lines.
     void watch() {
+        bool outage = false;
         while (waitOrStop(kPollInterval)) {
+            if (outage && callbacksSoFar() != callbacksAtOpen_) {
+                logLine("The sound device is back; the music goes on");
+                outage = false;
+            }
             if (!deviceLost()) continue;
-            logLine("The sound device was lost; trying to reopen it every few seconds");
-            countInStats(&QsAudioStats::deviceLosses);
+            if (!outage) {
+                logLine("The sound device was lost; trying to reopen it every few seconds");
+                countInStats(&QsAudioStats::deviceLosses);
+                outage = true;
+            }
             SDL_CloseAudioDevice(device);
             device = 0;
             if (!reopen()) return;
-            logLine("The sound device is back; the music goes on");
         }
     }
 
@@ -320,7 +330,8 @@ private:
         do {
             device = openDevice(freq_);
             if (device != 0) {
-                sawCallbacks(callbacksSoFar());
+                callbacksAtOpen_ = callbacksSoFar();
+                sawCallbacks(callbacksAtOpen_);
                 SDL_PauseAudioDevice(device, 0);
                 return true;
             }
@@ -331,6 +342,7 @@ private:
 
     DWORD freq_ = 0;
     uint64_t callbacks_ = 0;  // as counted when last seen to change
+    uint64_t callbacksAtOpen_ = 0;
     Clock::time_point lastCallbackSeen_;
     std::thread thread_;
     std::mutex wakeMutex_;

@@ -210,14 +210,19 @@ protected:
     std::string firstDevice = "/dev/full";
 };
 
-// The new device plays the loop from its first frame, wherever in the loop
-// that is, and every frame after it follows on, at full volume.
+// The new device plays the loop from wherever in it the music was, and every
+// frame after that follows on, at full volume. Its first buffer may be
+// silence: SDL plays silence on a fresh device until it is unpaused.
 void expectTheLoopGoesOn(const Pcm& out, const Pcm& ref) {
+    constexpr size_t kOneBuffer = 6144;
+    size_t begin = 0;
+    while (begin < out.frames() && silentFrame(out, begin)) ++begin;
+    ASSERT_LE(begin, kOneBuffer) << "silence before the music";
     long refStart = -1;
     for (size_t r = 0; r < ref.frames() && refStart < 0; ++r)
-        if (findAlignment(out, 0, 1, ref, r) == 0) refStart = static_cast<long>(r);
-    ASSERT_GE(refStart, 0) << "the first frames are not the music";
-    EXPECT_EQ(countMismatches(out, 0, out.frames(), ref, static_cast<size_t>(refStart)), 0u);
+        if (findAlignment(out, begin, begin + 1, ref, r) == static_cast<long>(begin)) refStart = static_cast<long>(r);
+    ASSERT_GE(refStart, 0) << "the first sounds are not the music";
+    EXPECT_EQ(countMismatches(out, begin, out.frames(), ref, static_cast<size_t>(refStart)), 0u);
 }
 
 TEST_F(LostDevice, TheLoopGoesOnSeamlesslyOnTheReopenedDevice) {
