@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 using namespace qs_test;
@@ -400,9 +401,16 @@ protected:
     void TearDown() override { unsetenv("AUDIODEV"); }
 };
 
+size_t threadCount() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                             std::filesystem::directory_iterator()));
+}
+
 // The alsa case gets past SDL's init and fails only at opening the device.
 TEST_P(NoDevice, InitFailsAndEveryLaterCallIsHarmless) {
+    const size_t threadsBefore = threadCount();
     EXPECT_EQ(initDefault(), FALSE);
+    EXPECT_EQ(threadCount(), threadsBefore) << "nothing waits for a device that never opened";
     EXPECT_EQ(openFile(fixture("loop44_stereo.mp3"), BASS_SAMPLE_LOOP), 0u);
     EXPECT_EQ(BASS_ChannelPlay(1, TRUE), FALSE);
     EXPECT_EQ(BASS_ChannelPlay(0, FALSE), FALSE);
