@@ -5,7 +5,8 @@ session bus), with SDL choosing its output by itself. The same checks as
 through PulseAudio: heard on the title, back after PipeWire is stopped and
 started again (the bus stays, as under `systemctl --user restart pipewire`),
 silent once "Music On" is unticked and through another restart, heard again
-once it is ticked."""
+once it is ticked. Then all of it again with the game on SDL's own PipeWire
+backend."""
 import os
 import sys
 
