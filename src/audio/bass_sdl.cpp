@@ -250,6 +250,10 @@ void countInStats(uint64_t QsAudioStats::*counter) {
 // the server runs again, as BASS_Free's own close would.
 class DeviceWatcher {
 public:
+    // A game that ends through exit() (Xlib does, when the display goes)
+    // skips BASS_Free: a thread still joinable here would abort the process.
+    ~DeviceWatcher() { stop(); }
+
     void start(DWORD freq) {
         freq_ = freq;
         stopping_ = false;

@@ -385,6 +385,14 @@ TEST(BassLayer, LeavesTheSessionBusAddressAsItFoundIt) {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
+// Xlib ends the game through exit() when the display goes, with the device
+// still open: that must stay an ordinary exit with the game's status.
+TEST(BassLayerDeathTest, AnExitWithTheDeviceOpenKeepsItsStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    useDummyDevice();
+    EXPECT_EXIT(std::exit(initDefault() == TRUE ? 7 : 8), testing::ExitedWithCode(7), "");
+}
+
 struct NoDeviceCase {
     const char* driver;
     const char* alsaDevice;  // nullptr: leave AUDIODEV alone
