@@ -44,13 +44,17 @@ add_custom_command(OUTPUT ${CHECKMARKS}
 # The window icon the game sets on its X window: the same drawing as the
 # desktop entry's icon (cmake/install.cmake), at the sizes docks and task
 # bars pick from.
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/desktop/window_icon.h ICON_SIZES_LINE REGEX "WindowIconSizes\\[\\]")
+string(REGEX MATCH "{([^}]*)}" ICON_SIZES_LIST "${ICON_SIZES_LINE}")
+string(REGEX REPLACE "[{} ]" "" ICON_SIZES_LIST "${ICON_SIZES_LIST}")
+string(REPLACE "," ";" ICON_SIZES_LIST "${ICON_SIZES_LIST}")
 set(WINDOW_ICONS)
-foreach(size 16 32 48 128)
+foreach(size ${ICON_SIZES_LIST})
   list(APPEND WINDOW_ICONS ${ASSET_DIR}/icons/app_icon_${size}.png)
 endforeach()
 add_custom_command(OUTPUT ${WINDOW_ICONS}
   COMMAND ${PYTHON3} ${TOOLS}/make_app_icon.py --window-icons ${ASSET_DIR}/icons
-  DEPENDS ${TOOLS}/make_app_icon.py
+  DEPENDS ${TOOLS}/make_app_icon.py ${TOOLS}/game_sources.py ${CMAKE_SOURCE_DIR}/src/desktop/window_icon.h
   COMMENT "Drawing the window icons")
 
 set(RESOURCES_ZIP ${GAME_DIR}/resources.zip)

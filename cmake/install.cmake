@@ -38,7 +38,7 @@ set(QS_ICONS
   ${QS_ICON_DIR}/scalable/apps/${QS_APP_ID}.svg)
 add_custom_command(OUTPUT ${QS_ICONS}
   COMMAND ${PYTHON3} ${TOOLS}/make_app_icon.py --out ${QS_ICON_DIR} --name ${QS_APP_ID}
-  DEPENDS ${TOOLS}/make_app_icon.py
+  DEPENDS ${TOOLS}/make_app_icon.py ${TOOLS}/game_sources.py
   COMMENT "Drawing the application icon")
 
 # Manual page and changelog, compressed reproducibly (no name, no time).

@@ -17,9 +17,10 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image, ImageDraw
 
+import game_sources
+
 UNITS = 128.0
 PNG_SIZES = (48, 128)
-WINDOW_ICON_SIZES = (16, 32, 48, 128)
 SS = 8
 
 SLATE_RIM = "#3b3e46"
@@ -121,7 +122,7 @@ def main():
     args = ap.parse_args()
     if args.window_icons:
         os.makedirs(args.window_icons, exist_ok=True)
-        for size in WINDOW_ICON_SIZES:
+        for size in game_sources.window_icon_sizes():
             draw_png(size).save(os.path.join(args.window_icons, "app_icon_%d.png" % size), optimize=True)
         return
     if not (args.out and args.name):

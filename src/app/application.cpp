@@ -197,13 +197,15 @@ void Application::resetCharacter() { character = Character(); }
 
 // Decoding the screen images takes longer than the rest of start-up put
 // together. They are loaded while the splash shows, one per turn of the main
-// loop, so the splash is never held up for long; the title image comes
-// first, as it is the first one needed (enterTitle takes it from the cache).
+// loop, so the splash is never held up for long. The title image comes
+// first, as it is the first one needed (enterTitle takes it from the cache);
+// then game, green, none and menu.
 void Application::loadScreenTextures() {
-    imagesToLoad = {{HighlightNoneImage, &highlightNoneTexture},
+    // The next one last.
+    imagesToLoad = {{MenuImage, &menuTexture},
+                    {HighlightNoneImage, &highlightNoneTexture},
                     {HighlightGreenImage, &highlightGreenTexture},
                     {GameImage, &gameTexture},
-                    {MenuImage, &menuTexture},
                     {TitleImage, nullptr}};
 }
 

@@ -18,6 +18,11 @@ class ScreenGui;
 
 // The root of the game: owns the engine device and every part of the game,
 // receives the device's events and runs the main loop.
+//
+// Its files: application.cpp the start-up (settings, window and device,
+// backdrop scene, splash, screen images, music, controls) and the shutdown;
+// screen_flow.cpp the main loop with its drawing and pacing, the one-shot
+// timer, the screen changes and the input of every screen.
 class Application : public irr::IEventReceiver {
 public:
     // Runs the whole start-up: settings, window, splash, music and controls.
@@ -68,6 +73,7 @@ private:
     bool windowShown() const;
     void enterTitle();
     void changeScreen(ScreenState next, irr::video::ITexture* image);
+    void changeScreen(ScreenState next);
     void startTimer(irr::u32 durationMs, TimerEvent event);
     void stopTimer();
     void updateTimer();

@@ -155,6 +155,12 @@ void Application::changeScreen(ScreenState next, video::ITexture* image) {
     screenGui->showState(next);
 }
 
+// A screen change between two screens that share their image.
+void Application::changeScreen(ScreenState next) {
+    state = next;
+    screenGui->showState(next);
+}
+
 void Application::startTimer(u32 durationMs, TimerEvent event) {
     timer.start(device->getTimer()->getRealTime(), durationMs, event);
 }
@@ -246,7 +252,7 @@ bool Application::onOptionsEvent(const SEvent& event) {
     }
     if (clickedButtonId(event) == GuiIdDone || isKeyRelease(event, KEY_ESCAPE)) {
         // The options share the menu's image: it stays on the plane.
-        changeScreen(ScreenMenu, menuTexture);
+        changeScreen(ScreenMenu);
         return true;
     }
     if (isGuiEvent(event, gui::EGET_CHECKBOX_CHANGED) && event.GUIEvent.Caller->getID() == GuiIdMusicOn) {

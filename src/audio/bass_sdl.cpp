@@ -4,13 +4,18 @@
 // needed.
 //
 // Threads: the game calls everything from its main thread; the callback runs
-// on SDL's thread with the device lock held. Everything the callback touches
-// lives in `mixer` and the main thread changes it only under
-// SDL_LockAudioDevice. `device` and `volume` belong to the main thread alone.
+// on SDL's audio thread; while a device is open a watcher thread of ours
+// reopens it if it is lost (see DeviceWatcher). Everything the callback
+// touches lives in `mixer`, guarded by `mixerMutex` (not SDL's device lock:
+// the device may be swapped under the main thread). `device` belongs to the
+// watcher from its start in BASS_Init to its join in BASS_Free, and to the
+// main thread outside that span. `initialized` and `volume` belong to the
+// main thread alone.
 #include "audio/bass.h"
 
 #include "audio/audio_inspect.h"
 #include "audio/mp3_decoder.h"
+#include "common/log.h"
 
 #include <SDL.h>
 
@@ -18,11 +23,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -82,19 +92,15 @@ struct Mixer {
     QsAudioStats stats;
 };
 
+bool initialized = false;
 SDL_AudioDeviceID device = 0;
 long deviceRate = 0;
 DWORD volume = kFullVolume;
 HSTREAM nextHandle = 1;
+std::mutex mixerMutex;
 Mixer mixer;
 
-class DeviceLock {
-public:
-    DeviceLock() { SDL_LockAudioDevice(device); }
-    ~DeviceLock() { SDL_UnlockAudioDevice(device); }
-    DeviceLock(const DeviceLock&) = delete;
-    DeviceLock& operator=(const DeviceLock&) = delete;
-};
+using MixerLock = std::lock_guard<std::mutex>;
 
 // SDL_InitSubSystem connects to the D-Bus session bus. With none (SSH, a bare
 // X session, CI), libdbus autolaunches one: dbus-launch is forked from the
@@ -169,6 +175,7 @@ void applyGain(int16_t* out, size_t frames) {
 }
 
 void SDLCALL fillDevice(void*, Uint8* stream, int len) {
+    const MixerLock lock(mixerMutex);
     size_t frames = static_cast<size_t>(len) / (kChannels * sizeof(int16_t));
     if (mixer.decoded.size() < frames * kChannels)  // only if SDL asks for more than it said
         mixer.decoded.resize(frames * kChannels);
@@ -198,20 +205,163 @@ SDL_AudioDeviceID openDevice(DWORD freq) {
 }
 
 void resetMixer(DWORD freq) {
+    const MixerLock lock(mixerMutex);
     mixer.streams.clear();
     mixer.gain = mixer.targetGain = 1.0f;
     mixer.rampStep = static_cast<float>(1.0 / (kRampSeconds * freq));
     mixer.decoded.assign(kDeviceFrames * kChannels, 0);
     mixer.stats = QsAudioStats{};
-    volume = kFullVolume;
 }
+
+// One line, even if the engine logs from the main thread at the same moment.
+void logLine(const char* text) {
+    flockfile(stdout);
+    logMessage(text);
+    funlockfile(stdout);
+}
+
+void countInStats(uint64_t QsAudioStats::*counter) {
+    const MixerLock lock(mixerMutex);
+    ++(mixer.stats.*counter);
+}
+
+// Notices that the open device is gone and reopens the default one, from a
+// thread of its own so the game's frames never wait on it. The streams stay
+// in `mixer` meanwhile, so the music goes on from where it stopped, at the
+// volume last set.
+//
+// What SDL 2.26 does when the sound server goes away, measured here:
+// - Its PulseAudio backend (which a PipeWire desktop also gets, through
+//   pipewire-pulse), against PulseAudio 16.1 and pipewire-pulse 0.3.65: when
+//   the server quits (or only `pipewire` does: wireplumber goes with it and
+//   pipewire-pulse drops its clients), the device turns SDL_AUDIO_STOPPED
+//   within 0.3 s and its callback is no longer called. Opening the default
+//   device fails at once ("Could not connect to PulseAudio server") until the
+//   server is back, and succeeds within 20 ms after that.
+// - Its PipeWire backend (SDL_AUDIODRIVER=pipewire, or no pipewire-pulse):
+//   the device stays SDL_AUDIO_PLAYING for good, but its callback stops.
+//   Closing it takes 35 ms, opening fails within 40 ms while the server is
+//   down and succeeds once it is back.
+// So a device is lost when it says so or when its callback has not run for
+// kStallLimit (buffers come every 0.14 s). SDL would also post
+// SDL_AUDIODEVICEREMOVED, but only to an event loop that pumps SDL's events,
+// and the game's loop is the engine's. A server frozen rather than gone
+// (SIGSTOP) also stalls the callback; closing the device then blocks until
+// the server runs again, as BASS_Free's own close would.
+class DeviceWatcher {
+public:
+    // A game that ends through exit() (Xlib does, when the display goes)
+    // skips BASS_Free: a thread still joinable here would abort the process.
+    ~DeviceWatcher() { stop(); }
+
+    void start(DWORD freq) {
+        freq_ = freq;
+        stopping_ = false;
+        sawCallbacks(callbacksSoFar());
+        thread_ = std::thread([this] {
+            watch();
+            // SDL keeps each thread's error message in thread-local storage
+            // that it frees by itself only for threads it made.
+            SDL_TLSCleanup();
+        });
+    }
+
+    // Returns at once, or once the one SDL call in flight (an open or a
+    // close, tens of milliseconds) has returned.
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard<std::mutex> lock(wakeMutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kPollInterval{250};
+    static constexpr std::chrono::seconds kRetryInterval{2};
+    static constexpr std::chrono::seconds kStallLimit{3};
+    using Clock = std::chrono::steady_clock;
+
+    static uint64_t callbacksSoFar() {
+        const MixerLock lock(mixerMutex);
+        return mixer.stats.callbacks;
+    }
+
+    void sawCallbacks(uint64_t count) {
+        callbacks_ = count;
+        lastCallbackSeen_ = Clock::now();
+    }
+
+    bool deviceLost() {
+        if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) return true;
+        const uint64_t count = callbacksSoFar();
+        if (count != callbacks_) sawCallbacks(count);
+        return Clock::now() - lastCallbackSeen_ > kStallLimit;
+    }
+
+    // Waits `interval`; false if stop() was called meanwhile.
+    bool waitOrStop(std::chrono::milliseconds interval) {
+        std::unique_lock<std::mutex> lock(wakeMutex_);
+        return !wake_.wait_for(lock, interval, [this] { return stopping_; });
+    }
+
+    // One outage logs two lines: the loss, and the first callback of a new
+    // device. A new device that never calls back (SDL's PipeWire backend
+    // with no sink to play to) is closed and reopened without more lines.
+    void watch() {
+        bool outage = false;
+        while (waitOrStop(kPollInterval)) {
+            if (outage && callbacksSoFar() != callbacksAtOpen_) {
+                logLine("The sound device is back; the music goes on");
+                outage = false;
+            }
+            if (!deviceLost()) continue;
+            if (!outage) {
+                logLine("The sound device was lost; trying to reopen it every few seconds");
+                countInStats(&QsAudioStats::deviceLosses);
+                outage = true;
+            }
+            SDL_CloseAudioDevice(device);
+            device = 0;
+            if (!reopen()) return;
+        }
+    }
+
+    // Tries at once, then every kRetryInterval; false if stopped first.
+    bool reopen() {
+        do {
+            device = openDevice(freq_);
+            if (device != 0) {
+                callbacksAtOpen_ = callbacksSoFar();
+                sawCallbacks(callbacksAtOpen_);
+                SDL_PauseAudioDevice(device, 0);
+                return true;
+            }
+            countInStats(&QsAudioStats::failedReopens);
+        } while (waitOrStop(kRetryInterval));
+        return false;
+    }
+
+    DWORD freq_ = 0;
+    uint64_t callbacks_ = 0;  // as counted when last seen to change
+    uint64_t callbacksAtOpen_ = 0;
+    Clock::time_point lastCallbackSeen_;
+    std::thread thread_;
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+};
+
+DeviceWatcher watcher;
 
 }  // namespace
 
 extern "C" {
 
 BOOL BASS_Init(int deviceNumber, DWORD freq, DWORD, void*, const void*) {
-    if (device != 0 || deviceNumber != -1 || freq == 0 || freq > 384000) return FALSE;
+    if (initialized || deviceNumber != -1 || freq == 0 || freq > 384000) return FALSE;
     // Otherwise SDL swallows Ctrl-C and the game can't be interrupted.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     {
@@ -225,14 +375,17 @@ BOOL BASS_Init(int deviceNumber, DWORD freq, DWORD, void*, const void*) {
         return FALSE;
     }
     resetMixer(freq);  // the device is still paused: no callback yet
+    volume = kFullVolume;
     device = opened;
     deviceRate = static_cast<long>(freq);
+    initialized = true;
     SDL_PauseAudioDevice(device, 0);
+    watcher.start(freq);  // from here on `device` is the watcher's
     return TRUE;
 }
 
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags) {
-    if (device == 0 || mem || offset != 0 || length != 0) return 0;
+    if (!initialized || mem || offset != 0 || length != 0) return 0;
     // Decoder setup and probing read the file: keep them outside the lock.
     std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(static_cast<const char*>(file), deviceRate);
     if (!decoder) return 0;
@@ -241,14 +394,14 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
     stream.decoder = std::move(decoder);
     stream.loop = (flags & BASS_SAMPLE_LOOP) != 0;
     stream.ahead.assign(kDecodeAheadFrames * kChannels, 0);
-    DeviceLock lock;
+    const MixerLock lock(mixerMutex);
     mixer.streams.emplace(handle, std::move(stream));
     return handle;
 }
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
-    if (device == 0) return FALSE;
-    DeviceLock lock;
+    if (!initialized) return FALSE;
+    const MixerLock lock(mixerMutex);
     auto it = mixer.streams.find(handle);
     if (it == mixer.streams.end()) return FALSE;
     Stream& s = it->second;
@@ -259,8 +412,8 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
 }
 
 BOOL BASS_ChannelStop(DWORD handle) {
-    if (device == 0) return FALSE;
-    DeviceLock lock;
+    if (!initialized) return FALSE;
+    const MixerLock lock(mixerMutex);
     auto it = mixer.streams.find(handle);
     if (it == mixer.streams.end()) return FALSE;
     it->second.playing = false;
@@ -268,20 +421,25 @@ BOOL BASS_ChannelStop(DWORD handle) {
 }
 
 BOOL BASS_SetConfig(DWORD option, DWORD value) {
-    if (device == 0 || option != BASS_CONFIG_GVOL_STREAM) return FALSE;
+    if (!initialized || option != BASS_CONFIG_GVOL_STREAM) return FALSE;
     volume = std::min(value, kFullVolume);
-    DeviceLock lock;
+    const MixerLock lock(mixerMutex);
     mixer.targetGain = static_cast<float>(volume) / static_cast<float>(kFullVolume);
     return TRUE;
 }
 
 BOOL BASS_Free(void) {
-    if (device == 0) return FALSE;
-    // Closing waits for the audio thread to end, so no lock is needed after.
-    SDL_CloseAudioDevice(device);
+    if (!initialized) return FALSE;
+    watcher.stop();  // `device` is the main thread's again
+    // Closing waits for SDL's audio thread to end: no callback after it.
+    if (device != 0) SDL_CloseAudioDevice(device);
     device = 0;
-    mixer.streams.clear();
-    mixer.stats = QsAudioStats{};
+    initialized = false;
+    {
+        const MixerLock lock(mixerMutex);
+        mixer.streams.clear();
+        mixer.stats = QsAudioStats{};
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return TRUE;
 }
@@ -292,13 +450,13 @@ BOOL BASS_Free(void) {
 uint32_t qs_audio_stream_volume(void) { return volume; }
 
 int qs_audio_stream_count(void) {
-    if (device == 0) return 0;
-    DeviceLock lock;
+    if (!initialized) return 0;
+    const MixerLock lock(mixerMutex);
     return static_cast<int>(mixer.streams.size());
 }
 
 QsAudioStats qs_audio_stats(void) {
-    if (device == 0) return QsAudioStats{};
-    DeviceLock lock;
+    if (!initialized) return QsAudioStats{};
+    const MixerLock lock(mixerMutex);
     return mixer.stats;
 }

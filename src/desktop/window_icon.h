@@ -5,7 +5,8 @@
 #include <vector>
 
 // The game's window icon, drawn at build time from the same shapes as the
-// desktop entry's icon and packed into resources.zip at these sizes.
+// desktop entry's icon and packed into resources.zip at these sizes. The
+// build and the tests read them from this line (tools/game_sources.py).
 constexpr irr::u32 WindowIconSizes[] = {16, 32, 48, 128};
 
 // Path of the icon of `size` pixels in the game's file system.

@@ -13,13 +13,18 @@ namespace {
 const video::SColor LabelColour(0xff73472f);
 const video::SColor ValueColour(0xff000000);
 
+// The rows whose labels are made in this order: the Damage label before the
+// Weapon label above it, as the sheet has always built them, so that the
+// scene lists its nodes in the order it always did.
+const std::size_t LabelOrder[SheetRowCount] = {0, 1, 2, 3, 4, 5, 6, 8, 7, 9};
+
 }  // namespace
 
 void ScreenGui::buildCharacterSheet() {
     // Every value is read once, now: the sheet shows the record as it is
     // when the game starts.
     const SheetRows rows = sheetRows(*character);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (const std::size_t i : LabelOrder) {
         sheet[i].label = addText(rows[i].caption, LabelColour, SheetLabelX, rows[i].y);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -44,14 +49,29 @@ void ScreenGui::addPointButtons(SheetLine& line, s32 minusId, const core::dimens
     line.minus->setTabStop(false);
 }
 
-void ScreenGui::showCharacterSheet() { setSheetVisible(true); }
+// Values, then labels, then the point buttons.
+void ScreenGui::showCharacterSheet() {
+    setSheetTextsVisible(&SheetLine::value, true);
+    setSheetTextsVisible(&SheetLine::label, true);
+    setPointButtonsVisible(true);
+}
 
-void ScreenGui::hideCharacterSheet() { setSheetVisible(false); }
+// The reverse: the point buttons first, then values, then labels.
+void ScreenGui::hideCharacterSheet() {
+    setPointButtonsVisible(false);
+    setSheetTextsVisible(&SheetLine::value, false);
+    setSheetTextsVisible(&SheetLine::label, false);
+}
 
-void ScreenGui::setSheetVisible(bool visible) {
+void ScreenGui::setSheetTextsVisible(scene::ITextSceneNode* SheetLine::*text, bool visible) {
     for (SheetLine& line : sheet) {
-        line.label->setVisible(visible);
-        line.value->setVisible(visible);
+        (line.*text)->setVisible(visible);
+    }
+}
+
+// Row by row from the top, "+" before "-".
+void ScreenGui::setPointButtonsVisible(bool visible) {
+    for (SheetLine& line : sheet) {
         if (line.plus) {
             line.plus->setVisible(visible);
             line.minus->setVisible(visible);

@@ -17,6 +17,11 @@ class FocusFrameSkin;
 // Builds every control of every screen once, at start-up, then only shows and
 // hides them as the screen changes. Holds plain pointers into the engine and
 // never removes what it built: the engine frees it with the device.
+//
+// Its files: screen_gui.cpp the construction, the font and skin, showState,
+// the focus and the shared helpers (projection, buttons, texts);
+// title_menu_options.cpp the title prompt, the main menu and the options
+// panel; character_sheet.cpp the character sheet.
 class ScreenGui {
 public:
     // Needs the camera to exist (controls are placed by projecting through it)
@@ -73,7 +78,8 @@ private:
     void buildCharacterSheet();
     void showCharacterSheet();
     void hideCharacterSheet();
-    void setSheetVisible(bool visible);
+    void setSheetTextsVisible(irr::scene::ITextSceneNode* SheetLine::*text, bool visible);
+    void setPointButtonsVisible(bool visible);
     irr::scene::ITextSceneNode* addText(const wchar_t* text, irr::video::SColor colour, irr::f32 x, irr::f32 y);
     void addPointButtons(SheetLine& line, irr::s32 minusId, const irr::core::dimension2du& letterX);
 

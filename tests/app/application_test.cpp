@@ -1,6 +1,9 @@
 // The screen flow on the null device: what each screen does with each input.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "audio/audio_inspect.h"
 #include "gui/gui_ids.h"
 #include "null_game.h"
@@ -213,6 +216,44 @@ TEST(ScreenImages, AMissingImageLeavesThePlaneUntextured) {
     ASSERT_TRUE(game.key(KEY_ESCAPE, false));
     EXPECT_EQ(game.screen(), ScreenMenu);
     EXPECT_EQ(game.backdrop(), nullptr);
+}
+
+// The engine's log lines, recorded on their way to the game's receiver.
+class LogRecorder : public IEventReceiver {
+public:
+    explicit LogRecorder(IEventReceiver* game) : game(game) {}
+    bool OnEvent(const SEvent& event) override {
+        if (event.EventType == EET_LOG_TEXT_EVENT) {
+            lines.emplace_back(event.LogEvent.Text);
+        }
+        return game->OnEvent(event);
+    }
+    std::vector<std::string> lines;
+
+private:
+    IEventReceiver* game;
+};
+
+// The title's image first, as it is needed first; then the others in the
+// order the game has always loaded them.
+TEST(ScreenImages, LoadWhileTheSplashShowsTitleFirst) {
+    NullGame game(1920, 1200);
+    LogRecorder recorder(&game.app);
+    game.device->setEventReceiver(&recorder);
+    ASSERT_TRUE(game.waitForTitle());
+    std::vector<std::string> loaded;
+    for (const std::string& line : recorder.lines) {
+        // Only the screen images load after start-up; the archive is mounted
+        // without paths, so the log names the file alone.
+        const std::string prefix = "Loaded texture: ";
+        if (line.rfind(prefix, 0) == 0) {
+            loaded.push_back(line.substr(prefix.size()));
+        }
+    }
+    const std::vector<std::string> expected = {"title_screen.png", "game_screen.png", "highlight_green.png",
+                                               "highlight_none.png", "menu_screen.png"};
+    EXPECT_EQ(loaded, expected);
+    game.device->setEventReceiver(&game.app);
 }
 
 }  // namespace

@@ -6,10 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 using namespace qs_test;
@@ -140,6 +147,167 @@ TEST_F(RecordedPlay, AOneShotStreamThatRanOutStartsOverOnPlay) {
     }
 }
 
+// A device lost mid-game, as when the sound server is restarted. SDL's disk
+// driver drops its device when a write fails, so recording through a link to
+// /dev/full loses it at the first buffer; pointing the link at a file then
+// lets the layer's next attempt to reopen it succeed.
+class LostDevice : public testing::Test {
+protected:
+    void SetUp() override {
+        pointLinkAt(firstDevice);
+        recordTo(link);
+        ASSERT_EQ(initDefault(), TRUE);
+        stream = openFile(music, BASS_SAMPLE_LOOP);
+        ASSERT_NE(stream, 0u);
+    }
+    void TearDown() override { BASS_Free(); }
+
+    // Swaps the link in one step, so an open never finds it missing.
+    void pointLinkAt(const std::string& target) {
+        const std::string next = link + ".next";
+        std::filesystem::remove(next);
+        std::filesystem::create_symlink(target, next);
+        std::filesystem::rename(next, link);
+    }
+
+    static bool waitFor(const std::function<bool()>& done, int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            sleepMs(20);
+        }
+        return true;
+    }
+
+    static bool waitForLoss(int seconds) {
+        return waitFor([] { return qs_audio_stats().deviceLosses >= 1; }, seconds);
+    }
+
+    // Waits until the device behind the link has played `seconds` of output.
+    bool waitForRecording(double seconds) {
+        const auto wanted = static_cast<std::uintmax_t>(seconds * kRate) * 4;
+        return waitFor(
+            [&] {
+                std::error_code ec;
+                return std::filesystem::file_size(file, ec) >= wanted && !ec;
+            },
+            30);
+    }
+
+    // Waits for the loss, then gives the layer a working device and waits
+    // until it has played `seconds` of output there.
+    bool loseThenRecord(double seconds) {
+        if (!waitForLoss(10)) return false;
+        pointLinkAt(file);
+        return waitForRecording(seconds);
+    }
+
+    const std::string music = fixture("loop44_stereo.mp3");  // 0.6 s
+    const Pcm ref = decodeReference(music);
+    ScratchDir dir;
+    const std::string link = dir.path() + "/device";
+    const std::string file = dir.path() + "/out.raw";
+    HSTREAM stream = 0;
+    std::string firstDevice = "/dev/full";
+};
+
+// The new device plays the loop from wherever in it the music was, and every
+// frame after that follows on, at full volume. Its first buffer may be
+// silence: SDL plays silence on a fresh device until it is unpaused.
+void expectTheLoopGoesOn(const Pcm& out, const Pcm& ref) {
+    constexpr size_t kOneBuffer = 6144;
+    size_t begin = 0;
+    while (begin < out.frames() && silentFrame(out, begin)) ++begin;
+    ASSERT_LE(begin, kOneBuffer) << "silence before the music";
+    long refStart = -1;
+    for (size_t r = 0; r < ref.frames() && refStart < 0; ++r)
+        if (findAlignment(out, begin, begin + 1, ref, r) == static_cast<long>(begin)) refStart = static_cast<long>(r);
+    ASSERT_GE(refStart, 0) << "the first sounds are not the music";
+    EXPECT_EQ(countMismatches(out, begin, out.frames(), ref, static_cast<size_t>(refStart)), 0u);
+}
+
+TEST_F(LostDevice, TheLoopGoesOnSeamlesslyOnTheReopenedDevice) {
+    BASS_ChannelPlay(stream, TRUE);
+    ASSERT_TRUE(loseThenRecord(1.5)) << "no music reached a new device";
+    BASS_Free();
+    expectTheLoopGoesOn(readRecording(file), ref);
+}
+
+// A device that stops calling back but never says it stopped, as SDL's
+// PipeWire backend does when the server goes: the disk driver writing into
+// a pipe that nobody reads blocks once the pipe is full.
+class StalledDevice : public LostDevice {
+protected:
+    StalledDevice() {
+        firstDevice = dir.path() + "/pipe";
+        mkfifo(firstDevice.c_str(), 0600);
+        // A reader must exist for SDL's open to return; this one reads
+        // nothing until drain().
+        pipeReader = open(firstDevice.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    ~StalledDevice() override {
+        if (drainer.joinable()) drainer.join();
+        if (pipeReader >= 0) close(pipeReader);
+    }
+    void TearDown() override {
+        drain();  // else closing the device would wait on the full pipe forever
+        LostDevice::TearDown();
+    }
+    // Reads the pipe until its writer closes it, so the blocked write returns.
+    void drain() {
+        if (drainer.joinable() || pipeReader < 0) return;
+        fcntl(pipeReader, F_SETFL, fcntl(pipeReader, F_GETFL) & ~O_NONBLOCK);
+        drainer = std::thread([fd = pipeReader] {
+            char buffer[65536];
+            while (read(fd, buffer, sizeof buffer) > 0) {
+            }
+        });
+    }
+    int pipeReader = -1;
+    std::thread drainer;
+};
+
+TEST_F(StalledDevice, CountsAsLostAndTheLoopGoesOnOnTheReopenedDevice) {
+    ASSERT_GE(pipeReader, 0);
+    BASS_ChannelPlay(stream, TRUE);
+    ASSERT_TRUE(waitForLoss(15)) << "the stall went unnoticed";
+    pointLinkAt(file);  // before the drain lets the close, then the reopen, go on
+    drain();
+    ASSERT_TRUE(waitForRecording(1.0)) << "no music reached a new device";
+    BASS_Free();
+    expectTheLoopGoesOn(readRecording(file), ref);
+}
+
+TEST_F(LostDevice, AMuteSetBeforeTheLossStaysOnTheReopenedDevice) {
+    BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 0);
+    BASS_ChannelPlay(stream, TRUE);
+    ASSERT_TRUE(loseThenRecord(1.0)) << "the device was not reopened";
+    const size_t mutedFrames = readRecording(file).frames();
+    BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 10000);
+    ASSERT_TRUE(waitFor([&] { return !soundRuns(readRecording(file)).empty(); }, 10))
+        << "the music did not come back once unmuted";
+    BASS_Free();
+
+    const std::vector<SoundRun> runs = soundRuns(readRecording(file));
+    ASSERT_FALSE(runs.empty());
+    EXPECT_GE(runs.front().begin, mutedFrames) << "sound while muted";
+}
+
+// The game closing while the layer waits to try the device again.
+TEST_F(LostDevice, FreeDoesNotWaitForTheNextAttempt) {
+    BASS_ChannelPlay(stream, TRUE);
+    ASSERT_TRUE(waitForLoss(10));
+    pointLinkAt(dir.path() + "/no_such_dir/out.raw");
+    ASSERT_TRUE(waitFor([] { return qs_audio_stats().failedReopens >= 1; }, 10));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(BASS_Free(), TRUE);
+    const auto tookMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(tookMs, 1000) << "the next attempt is 2 s away";
+    EXPECT_EQ(BASS_ChannelPlay(stream, TRUE), FALSE) << "the streams went with it";
+}
+
 TEST(BassLayer, RejectsFilesThatAreNotMp3Audio) {
     useDummyDevice();
     ASSERT_EQ(initDefault(), TRUE);
@@ -217,6 +385,14 @@ TEST(BassLayer, LeavesTheSessionBusAddressAsItFoundIt) {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
+// Xlib ends the game through exit() when the display goes, with the device
+// still open: that must stay an ordinary exit with the game's status.
+TEST(BassLayerDeathTest, AnExitWithTheDeviceOpenKeepsItsStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    useDummyDevice();
+    EXPECT_EXIT(std::exit(initDefault() == TRUE ? 7 : 8), testing::ExitedWithCode(7), "");
+}
+
 struct NoDeviceCase {
     const char* driver;
     const char* alsaDevice;  // nullptr: leave AUDIODEV alone
@@ -233,9 +409,16 @@ protected:
     void TearDown() override { unsetenv("AUDIODEV"); }
 };
 
+size_t threadCount() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                             std::filesystem::directory_iterator()));
+}
+
 // The alsa case gets past SDL's init and fails only at opening the device.
 TEST_P(NoDevice, InitFailsAndEveryLaterCallIsHarmless) {
+    const size_t threadsBefore = threadCount();
     EXPECT_EQ(initDefault(), FALSE);
+    EXPECT_EQ(threadCount(), threadsBefore) << "nothing waits for a device that never opened";
     EXPECT_EQ(openFile(fixture("loop44_stereo.mp3"), BASS_SAMPLE_LOOP), 0u);
     EXPECT_EQ(BASS_ChannelPlay(1, TRUE), FALSE);
     EXPECT_EQ(BASS_ChannelPlay(0, FALSE), FALSE);

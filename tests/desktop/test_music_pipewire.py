@@ -2,8 +2,11 @@
 """The music as a player of a Debian 12 desktop hears it: through PipeWire
 (pipewire, wireplumber and pipewire-pulse, on a private runtime folder and
 session bus), with SDL choosing its output by itself. The same checks as
-through PulseAudio: heard on the title, silent once "Music On" is unticked,
-heard again once it is ticked."""
+through PulseAudio: heard on the title, back after PipeWire is stopped and
+started again (the bus stays, as under `systemctl --user restart pipewire`),
+silent once "Music On" is unticked and through another restart, heard again
+once it is ticked. Then all of it again with the game on SDL's own PipeWire
+backend."""
 import os
 import sys
 
@@ -30,6 +33,12 @@ class PipeWireServer(heard.SoundServer):
         self.env["DISABLE_RTKIT"] = "1"
         self._run(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus])
         heard.q.wait_until(lambda: os.path.exists(bus), 15, 0.05, "the session bus")
+        self.start_sound()
+
+    def start_sound(self):
+        # On a restart the game may reconnect before the null sink exists;
+        # its stream then moves to the sink once that is the default (seen
+        # with the sink made 3 s late).
         self._run(["pipewire"])
         heard.q.wait_until(lambda: os.path.exists(os.path.join(self.dir, "pipewire-0")), 15, 0.05, "PipeWire")
         self._run(["wireplumber"])
@@ -41,13 +50,32 @@ class PipeWireServer(heard.SoundServer):
         self.pactl("set-default-sink", "qs")
         heard.q.wait_until(lambda: "Default Sink: qs\n" in self.pactl("info"), 15, 0.1, "qs as the default sink")
 
+    def stop_sound(self):
+        """PipeWire, its session manager and its PulseAudio server go; the bus stays."""
+        bus = self.processes[0]
+        for proc in reversed(self.processes[1:]):
+            proc.stop()
+        self.processes = [bus]
+
     def _run(self, argv):
-        self.processes.append(d.Process(argv, self.env, os.path.join(self.dir, argv[0] + ".log")))
+        name = "%s.%d.log" % (argv[0], len(self.processes))
+        self.processes.append(d.Process(argv, self.env, os.path.join(self.dir, name)))
 
     def stop_server(self):
         for proc in reversed(getattr(self, "processes", [])):
             proc.stop()
 
 
+class PipeWireNativeServer(PipeWireServer):
+    """The same server, played into through SDL's own PipeWire backend, as a
+    desktop without pipewire-pulse would; pipewire-pulse is still there for
+    the test's recording. That backend never reports its device stopped: the
+    game notices the loss by its callback no longer running."""
+
+    name = "PipeWire through SDL's PipeWire backend"
+    sdl_audio_driver = "pipewire"
+
+
 if __name__ == "__main__":
-    sys.exit(heard.main(PipeWireServer, __doc__))
+    results = [heard.main(server, __doc__) for server in (PipeWireServer, PipeWireNativeServer)]
+    sys.exit(max(results))
