@@ -121,13 +121,15 @@ def flow_sigterm_own_size(args, _):
 
 def flow_no_window_manager(args, _):
     """Nobody places the window: the game puts it on the primary monitor at
-    its size itself, and still grabs nothing."""
+    that monitor's size itself, leaves the other monitor bare and grabs
+    nothing."""
     with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
         before = display_state(s.xvfb.name)
         s.start()
         q.wait_until(lambda: s.window_geometry() == PRIMARY, 15, 0.1, "the window to cover the primary monitor")
         s.use_window_size()
         wait_covered(s, PRIMARY)
+        q.check(desktop_pixels(s, SECOND) == SECOND[2] * SECOND[3], "the game shows on the second monitor too")
         check_modes(s, before, "while the game runs full-screen")
         s.check_others_can_grab()
         title_to_menu(s)
