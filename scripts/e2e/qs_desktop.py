@@ -329,7 +329,10 @@ class DesktopSession(q.Session):
         # making it full-screen): the pointer goes as far as the screen does.
         ox, oy, _, _ = self.window_geometry()
         w, h = self.screen_size
-        rx, ry = min(max(ox + int(px), 0), w - 1), min(max(oy + int(py), 0), h - 1)
+        self.move_pointer(min(max(ox + int(px), 0), w - 1), min(max(oy + int(py), 0), h - 1))
+
+    def move_pointer(self, rx, ry):
+        """The pointer to a point of the screen; waits until it is there."""
         self.xdotool("mousemove", str(rx), str(ry))
 
         def arrived():

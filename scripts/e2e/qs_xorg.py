@@ -93,6 +93,10 @@ class Xorg(XServer):
         return lambda _width, _height, log_dir: Xorg(monitors, log_dir)
 
 
+def xrandr(display, *args):
+    return _run(["xrandr"] + list(args), display)
+
+
 def _run(argv, display):
     env = dict(os.environ, DISPLAY=display)
     result = subprocess.run(argv, env=env, capture_output=True, timeout=30)

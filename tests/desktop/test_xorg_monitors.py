@@ -7,8 +7,8 @@ picture alone; the window is managed and grabs nothing, so another client
 can take keyboard and pointer; Space walks on and `wmctrl -c` ends the game
 with status 0. RandR and VidMode report the same modes before, during and
 after a run, SIGTERM with a full-screen size of the settings' own included.
-Without a window manager full-screen is the primary monitor's place and
-size; a window, frame included, sits inside one monitor, also when the
+Without a window manager full-screen takes its monitor's place and size
+itself: the primary's, or with none the one under the pointer. A window, frame included, sits inside one monitor, also when the
 settings ask for more than the primary monitor's work area."""
 import os
 import signal
@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
 from e2e_common import q, parse_args, run_flows  # noqa: E402
 import qs_desktop as d  # noqa: E402
-from qs_xorg import Xorg, display_state, state_changes  # noqa: E402
+from qs_xorg import Xorg, display_state, state_changes, xrandr  # noqa: E402
 
 ONE = [(1920, 1080)]
 TWO = [(2560, 1440), (1920, 1080)]  # the first is the primary
@@ -119,23 +119,39 @@ def flow_sigterm_own_size(args, _):
         check_modes(s, before, "after SIGTERM")
 
 
+# No primary, the pointer on the monitor RandR lists second: the game must
+# go by the pointer, not take the first. The second monitor moves to the
+# left, where Xorg lets the pointer reach it (see qs_xorg.Xorg).
+UNDER_POINTER = (["--output", "DUMMY1", "--pos", "0x0", "--output", "DUMMY0", "--pos", "1920x0", "--noprimary"],
+                 (0, 0, 1920, 1080), (1920, 0, 2560, 1440))
+
+
 def flow_no_window_manager(args, _):
-    """Nobody places the window: the game puts it on the primary monitor at
-    that monitor's size itself, leaves the other monitor bare and grabs
-    nothing."""
-    with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
-        before = display_state(s.xvfb.name)
-        s.start()
-        q.wait_until(lambda: s.window_geometry() == PRIMARY, 15, 0.1, "the window to cover the primary monitor")
-        s.use_window_size()
-        wait_covered(s, PRIMARY)
-        q.check(desktop_pixels(s, SECOND) == SECOND[2] * SECOND[3], "the game shows on the second monitor too")
-        check_modes(s, before, "while the game runs full-screen")
-        s.check_others_can_grab()
-        title_to_menu(s)
-        s.close_request()
-        d.wait_exit_status(s, 0, "a close request")
-        check_modes(s, before, "after the game")
+    """Nobody places the window: the game puts it on its monitor at that
+    monitor's size itself, leaves the other monitor bare and grabs nothing.
+    Its monitor is the primary, or with none the one under the pointer."""
+    cases = [("the primary monitor", ([], PRIMARY, SECOND)),
+             ("the monitor under the pointer", UNDER_POINTER)]
+    for what, (layout, monitor, other) in cases:
+        with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
+            if layout:
+                xrandr(s.xvfb.name, *layout)
+            s.move_pointer(monitor[0] + monitor[2] // 2, monitor[1] + monitor[3] // 2)
+            before = display_state(s.xvfb.name)
+            s.start()
+            try:
+                q.wait_until(lambda: s.window_geometry() == monitor, 15, 0.1, "the window to cover " + what)
+            except q.E2EFailure as failure:
+                raise q.E2EFailure("%s %s; it covers %s" % (failure, monitor, s.window_geometry()))
+            s.use_window_size()
+            wait_covered(s, monitor)
+            q.check(desktop_pixels(s, other) == other[2] * other[3], "the game shows on the other monitor too")
+            check_modes(s, before, "while the game runs full-screen")
+            s.check_others_can_grab()
+            title_to_menu(s)
+            s.close_request()
+            d.wait_exit_status(s, 0, "a close request")
+            check_modes(s, before, "after the game")
 
 
 def flow_windows_two_monitors(args, _):
