@@ -8,8 +8,9 @@ can take keyboard and pointer; Space walks on and `wmctrl -c` ends the game
 with status 0. RandR and VidMode report the same modes before, during and
 after a run, SIGTERM with a full-screen size of the settings' own included.
 Without a window manager full-screen takes its monitor's place and size
-itself: the primary's, or with none the one under the pointer. A window, frame included, sits inside one monitor, also when the
-settings ask for more than the primary monitor's work area."""
+itself: the primary's, or with none the one under the pointer. A window,
+frame included, sits inside one monitor, also when the settings ask for
+more than the primary monitor's work area."""
 import os
 import signal
 import sys
