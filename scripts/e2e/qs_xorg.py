@@ -51,6 +51,7 @@ class Xorg(XServer):
     monitors, side by side from 0, 0; the first is the primary."""
 
     def __init__(self, monitors, log_dir):
+        check(os.geteuid() == 0, "Xorg takes a config and a log file of the test's own only from root")
         self.monitor_sizes = list(monitors)
         config = os.path.join(log_dir, "xorg.conf")
         with open(config, "w") as f:
