@@ -13,8 +13,9 @@ namespace {
 
 WindowSpec windowSpec(_XDisplay* display, const ScreenRect& monitor, const DeviceRequest& request) {
     WindowSpec spec;
+    const FrameExtents frame = request.fullscreen ? FrameExtents{} : expectedFrame(display);
     spec.rect = planWindow(request.fullscreen, static_cast<int>(request.windowSize.Width),
-                           static_cast<int>(request.windowSize.Height), monitor, workAreaOn(display, monitor));
+                           static_cast<int>(request.windowSize.Height), monitor, workAreaOn(display, monitor), frame);
     spec.fullscreen = request.fullscreen;
     spec.fullscreenHead = request.fullscreen ? fullscreenHead(display, monitor) : -1;
     spec.visual = request.driverType == video::EDT_OPENGL ? engineGlVisual(display) : 0;

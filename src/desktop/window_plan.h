@@ -1,9 +1,12 @@
 #pragma once
 
+#include "desktop/frame_extents.h"
 #include "desktop/monitors.h"
 
 // Where the game's window opens: full-screen on the whole monitor; in a
-// window, the size asked for, no larger than the monitor's work area and
-// centred in it. Sizes of 0 or less mean "as large as the work area".
+// window, the size asked for, no larger than fits the monitor's work area
+// with the window manager's `frame` around it, the frame centred in the work
+// area. Sizes of 0 or less mean "as large as fits". The place is that of the
+// frame's top left corner, as a window manager places a window asking for it.
 ScreenRect planWindow(bool fullscreen, int width, int height, const ScreenRect& monitor,
-                      const ScreenRect& workArea);
+                      const ScreenRect& workArea, const FrameExtents& frame = {});

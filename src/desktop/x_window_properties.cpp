@@ -108,6 +108,10 @@ void requestFullscreenMonitor(Display* display, Window window, int head) {
     askWindowManager(display, window, "_NET_WM_FULLSCREEN_MONITORS", {head, head, head, head, 1});
 }
 
+void requestFrameExtents(Display* display, Window window) {
+    askWindowManager(display, window, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
+}
+
 bool windowManagerRuns(Display* display) {
     const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
     return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;

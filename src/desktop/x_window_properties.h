@@ -36,5 +36,9 @@ void requestFullscreen(_XDisplay* display, unsigned long window);
 // the Xinerama head `head` (_NET_WM_FULLSCREEN_MONITORS).
 void requestFullscreenMonitor(_XDisplay* display, unsigned long window, int head);
 
+// Asks the window manager which frame it would put around `window`; it
+// answers in the window's _NET_FRAME_EXTENTS.
+void requestFrameExtents(_XDisplay* display, unsigned long window);
+
 // True while a window manager runs on the default screen (it owns WM_S<n>).
 bool windowManagerRuns(_XDisplay* display);

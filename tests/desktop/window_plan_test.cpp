@@ -63,6 +63,15 @@ TEST(WindowPlan, AWindowIsCentredInTheWorkAreaAndFittedToIt) {
     expectRect(planWindow(false, 1280, 720, Side.rect, {}), {2560 + 320, 180, 1280, 720});
 }
 
+TEST(WindowPlan, TheWindowManagersFrameFitsInTheWorkAreaToo) {
+    const ScreenRect work{0, 40, 2560, 1400};
+    const FrameExtents frame{1, 1, 20, 1};  // a title bar and thin borders
+    // Fitted: the frame's outer size is the work area's.
+    expectRect(planWindow(false, 5000, 2000, Wide.rect, work, frame), {0, 40, 2558, 1379});
+    // Room to spare: the framed window is centred, its frame's corner placed.
+    expectRect(planWindow(false, 1280, 720, Wide.rect, work, frame), {639, 40 + 329, 1280, 720});
+}
+
 TEST(ScreenRects, IntersectionIsEmptyWhenTheyDoNotMeet) {
     expectRect(intersect(Wide.rect, {2000, 1000, 1000, 1000}), {2000, 1000, 560, 440});
     EXPECT_TRUE(intersect(Wide.rect, Side.rect).empty());

@@ -1,0 +1,16 @@
+#pragma once
+
+struct _XDisplay;
+
+// The border a window manager puts around a window, in pixels on each side.
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+// The frame the running window manager will put around a new window, asked
+// for a window that is never shown (_NET_REQUEST_FRAME_EXTENTS) and waited
+// for a moment; no frame when no window manager runs or it does not say.
+FrameExtents expectedFrame(_XDisplay* display);
