@@ -97,6 +97,8 @@ void DesktopWindow::create(const WindowSpec& spec) {
     if (!window) {
         return;
     }
+    // Until a window manager says otherwise.
+    shownSize = core::dimension2du(static_cast<u32>(spec.rect.width), static_cast<u32>(spec.rect.height));
     XStoreName(display, window, GameTitle);
     setWindowIdentity(display, window, spec.icon);
     setDeleteWindowProtocol(display, window);
@@ -123,18 +125,33 @@ void DesktopWindow::show(const WindowSpec& spec) {
     if (spec.fullscreen && windowManagerRuns(display)) {
         if (spec.fullscreenHead >= 0) {
             requestFullscreenMonitor(display, window, spec.fullscreenHead);
+            XSync(display, False);
         }
-        // For window managers that act only on the request, not the state
-        // the window was mapped with.
-        requestFullscreen(display, window);
-        XSync(display, False);
-        const core::dimension2du full(static_cast<u32>(spec.rect.width), static_cast<u32>(spec.rect.height));
-        waitUntil([&] { return shownSize == full; });
+        // The state the window was mapped with is enough for most window
+        // managers. The request is only for one that ignored it: weston's
+        // misplaces a window that asks again for the state it already has.
+        const auto askAgain = std::chrono::steady_clock::now() + SetupTimeout / 2;
+        waitUntil([&] { return covers(spec.rect) || std::chrono::steady_clock::now() > askAgain; });
+        if (!covers(spec.rect)) {
+            requestFullscreen(display, window);
+            XSync(display, False);
+            waitUntil([&] { return covers(spec.rect); });
+        }
     }
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes)) {
         shownSize = core::dimension2du(static_cast<u32>(attributes.width), static_cast<u32>(attributes.height));
     }
+}
+
+bool DesktopWindow::covers(const ScreenRect& monitor) const {
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    const core::dimension2du size(static_cast<u32>(monitor.width), static_cast<u32>(monitor.height));
+    return shownSize == size &&
+           XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) &&
+           x == monitor.x && y == monitor.y;
 }
 
 void DesktopWindow::attach(IrrlichtDevice* engine) {

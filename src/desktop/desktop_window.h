@@ -66,6 +66,8 @@ public:
 private:
     void create(const WindowSpec& spec);
     void show(const WindowSpec& spec);
+    // True while the window lies exactly on `monitor`.
+    bool covers(const ScreenRect& monitor) const;
     void handle(const union _XEvent& event);
     void repeatOrPost(const union _XEvent& event);
     bool isCloseRequest(const union _XEvent& event) const;
