@@ -54,17 +54,17 @@ VisualChoice visualFor(Display* display, unsigned long id) {
 
 }  // namespace
 
-DesktopWindow::DesktopWindow(Display* connection, const WindowSpec& spec) : display(connection) {
+DesktopWindow::DesktopWindow(Display* connection, const WindowSetup& setup) : display(connection) {
     if (!display) {
         return;
     }
     watchXFailures(display);
-    create(spec);
+    create(setup);
     watchGameWindow(window);
     if (!window) {
         return;
     }
-    show(spec);
+    show(setup);
     monitorRate = monitorRefreshRate(display, window);
 }
 
@@ -82,28 +82,28 @@ DesktopWindow::~DesktopWindow() {
     XCloseDisplay(display);
 }
 
-void DesktopWindow::create(const WindowSpec& spec) {
+void DesktopWindow::create(const WindowSetup& setup) {
     const Window root = DefaultRootWindow(display);
-    const VisualChoice visual = visualFor(display, spec.visual);
+    const VisualChoice visual = visualFor(display, setup.visual);
     XSetWindowAttributes attributes{};
     colormap = XCreateColormap(display, root, visual.visual, AllocNone);
     attributes.colormap = colormap;
     attributes.border_pixel = 0;
     attributes.background_pixel = BackgroundPixel;
     attributes.event_mask = WindowEvents;
-    window = XCreateWindow(display, root, spec.rect.x, spec.rect.y, static_cast<unsigned>(spec.rect.width),
-                           static_cast<unsigned>(spec.rect.height), 0, visual.depth, InputOutput, visual.visual,
+    window = XCreateWindow(display, root, setup.rect.x, setup.rect.y, static_cast<unsigned>(setup.rect.width),
+                           static_cast<unsigned>(setup.rect.height), 0, visual.depth, InputOutput, visual.visual,
                            CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
     if (!window) {
         return;
     }
     // Until a window manager says otherwise.
-    shownSize = core::dimension2du(static_cast<u32>(spec.rect.width), static_cast<u32>(spec.rect.height));
+    shownSize = core::dimension2du(static_cast<u32>(setup.rect.width), static_cast<u32>(setup.rect.height));
     XStoreName(display, window, GameTitle);
-    setWindowIdentity(display, window, spec.icon);
+    setWindowIdentity(display, window, setup.icon);
     setDeleteWindowProtocol(display, window);
-    setPlaceAndFixedSize(display, window, spec.rect);
-    if (spec.fullscreen) {
+    setPlaceAndFixedSize(display, window, setup.rect);
+    if (setup.fullscreen) {
         setFullscreenState(display, window);
     }
 }
@@ -111,7 +111,7 @@ void DesktopWindow::create(const WindowSpec& spec) {
 // The screens are laid out once, for the size the window has when shown:
 // the window manager has had its say by then (full-screen, or a placement
 // that keeps the fixed size).
-void DesktopWindow::show(const WindowSpec& spec) {
+void DesktopWindow::show(const WindowSetup& setup) {
     XMapWindow(display, window);
     XSync(display, False);
     const auto deadline = std::chrono::steady_clock::now() + SetupTimeout;
@@ -122,20 +122,20 @@ void DesktopWindow::show(const WindowSpec& spec) {
         }
     };
     waitUntil([&] { return mapped; });
-    if (spec.fullscreen && windowManagerRuns(display)) {
-        if (spec.fullscreenHead >= 0) {
-            requestFullscreenMonitor(display, window, spec.fullscreenHead);
+    if (setup.fullscreen && windowManagerRuns(display)) {
+        if (setup.fullscreenHead >= 0) {
+            requestFullscreenMonitor(display, window, setup.fullscreenHead);
             XSync(display, False);
         }
         // The state the window was mapped with is enough for most window
         // managers. The request is only for one that ignored it: weston's
         // misplaces a window that asks again for the state it already has.
         const auto askAgain = std::chrono::steady_clock::now() + SetupTimeout / 2;
-        waitUntil([&] { return covers(spec.rect) || std::chrono::steady_clock::now() > askAgain; });
-        if (!covers(spec.rect)) {
+        waitUntil([&] { return covers(setup.rect) || std::chrono::steady_clock::now() > askAgain; });
+        if (!covers(setup.rect)) {
             requestFullscreen(display, window);
             XSync(display, False);
-            waitUntil([&] { return covers(spec.rect); });
+            waitUntil([&] { return covers(setup.rect); });
         }
     }
     XWindowAttributes attributes;

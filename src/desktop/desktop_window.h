@@ -10,7 +10,7 @@
 struct _XDisplay;
 
 // What the game's window is made with.
-struct WindowSpec {
+struct WindowSetup {
     ScreenRect rect;            // place and size, in root window pixels
     bool fullscreen = false;    // full-screen by the window manager's leave
     int fullscreenHead = -1;    // the Xinerama head it covers, -1 if unknown
@@ -30,7 +30,7 @@ public:
     // Takes the display over. Shows the window and waits (2 s at most) for
     // the window manager to place it; isOpen() is false when no window could
     // be made.
-    DesktopWindow(_XDisplay* display, const WindowSpec& spec);
+    DesktopWindow(_XDisplay* display, const WindowSetup& setup);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -64,8 +64,8 @@ public:
     double refreshRate() const { return monitorRate; }
 
 private:
-    void create(const WindowSpec& spec);
-    void show(const WindowSpec& spec);
+    void create(const WindowSetup& setup);
+    void show(const WindowSetup& setup);
     // True while the window lies exactly on `monitor`.
     bool covers(const ScreenRect& monitor) const;
     void handle(const union _XEvent& event);

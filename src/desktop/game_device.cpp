@@ -11,16 +11,16 @@ using namespace irr;
 
 namespace {
 
-WindowSpec windowSpec(_XDisplay* display, const ScreenRect& monitor, const DeviceRequest& request) {
-    WindowSpec spec;
+WindowSetup windowSetup(_XDisplay* display, const ScreenRect& monitor, const DeviceRequest& request) {
+    WindowSetup setup;
     const FrameExtents frame = request.fullscreen ? FrameExtents{} : expectedFrame(display);
-    spec.rect = planWindow(request.fullscreen, static_cast<int>(request.windowSize.Width),
+    setup.rect = planWindow(request.fullscreen, static_cast<int>(request.windowSize.Width),
                            static_cast<int>(request.windowSize.Height), monitor, workAreaOn(display, monitor), frame);
-    spec.fullscreen = request.fullscreen;
-    spec.fullscreenHead = request.fullscreen ? fullscreenHead(display, monitor) : -1;
-    spec.visual = request.driverType == video::EDT_OPENGL ? engineGlVisual(display) : 0;
-    spec.icon = request.icon;
-    return spec;
+    setup.fullscreen = request.fullscreen;
+    setup.fullscreenHead = request.fullscreen ? fullscreenHead(display, monitor) : -1;
+    setup.visual = request.driverType == video::EDT_OPENGL ? engineGlVisual(display) : 0;
+    setup.icon = request.icon;
+    return setup;
 }
 
 // Full-screen never switches a video mode: it is the monitor as it is.
@@ -55,8 +55,8 @@ GameDevice openGameDevice(XDisplayPtr display, const ScreenRect& monitor, const 
         return opened;
     }
     noteFullscreenSize(monitor, request);
-    const WindowSpec spec = windowSpec(display.get(), monitor, request);
-    opened.window = std::make_unique<DesktopWindow>(display.release(), spec);
+    const WindowSetup setup = windowSetup(display.get(), monitor, request);
+    opened.window = std::make_unique<DesktopWindow>(display.release(), setup);
     if (!opened.window->isOpen()) {
         logMessage("ERROR: cannot open the game window");
         opened.window.reset();
