@@ -1,11 +1,12 @@
 #include "desktop/monitors.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+
+#include "desktop/x_window_properties.h"
 
 namespace {
 
@@ -134,27 +135,12 @@ ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
 }
 
 ScreenRect workAreaOn(Display* display, const ScreenRect& monitor) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const Atom workArea = XInternAtom(display, "_NET_WORKAREA", True);
-    ScreenRect area = monitor;
     // The first desktop's area: the game opens before any other is chosen.
-    if (workArea != None &&
-        XGetWindowProperty(display, DefaultRootWindow(display), workArea, 0, 4, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32 && count == 4) {
-        const long* values = reinterpret_cast<const long*>(data);
-        const ScreenRect inside = intersect(monitor, {static_cast<int>(values[0]), static_cast<int>(values[1]),
-                                                      static_cast<int>(values[2]), static_cast<int>(values[3])});
-        if (!inside.empty()) {
-            area = inside;
-        }
+    const std::vector<long> area = readCardinals(display, DefaultRootWindow(display), "_NET_WORKAREA", 4);
+    if (area.empty()) {
+        return monitor;
     }
-    if (data) {
-        XFree(data);
-    }
-    return area;
+    const ScreenRect inside = intersect(monitor, {static_cast<int>(area[0]), static_cast<int>(area[1]),
+                                                  static_cast<int>(area[2]), static_cast<int>(area[3])});
+    return inside.empty() ? monitor : inside;
 }

@@ -112,6 +112,28 @@ void requestFrameExtents(Display* display, Window window) {
     askWindowManager(display, window, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
 }
 
+std::vector<long> readCardinals(Display* display, Window window, const char* property, int count) {
+    std::vector<long> values;
+    const Atom atom = XInternAtom(display, property, True);
+    Atom type = None;
+    int format = 0;
+    unsigned long got = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (atom != None &&
+        XGetWindowProperty(display, window, atom, 0, count, False, XA_CARDINAL, &type, &format, &got, &after,
+                           &data) == Success &&
+        data && format == 32 && got == static_cast<unsigned long>(count)) {
+        // Xlib hands 32-bit items over as longs.
+        const long* items = reinterpret_cast<const long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return values;
+}
+
 bool windowManagerRuns(Display* display) {
     const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
     return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;

@@ -40,5 +40,9 @@ void requestFullscreenMonitor(_XDisplay* display, unsigned long window, int head
 // answers in the window's _NET_FRAME_EXTENTS.
 void requestFrameExtents(_XDisplay* display, unsigned long window);
 
+// The first `count` 32-bit CARDINALs of `window`'s `property`; empty when
+// the property is missing, of another type, or shorter.
+std::vector<long> readCardinals(_XDisplay* display, unsigned long window, const char* property, int count);
+
 // True while a window manager runs on the default screen (it owns WM_S<n>).
 bool windowManagerRuns(_XDisplay* display);
