@@ -36,14 +36,12 @@ import time
 
 import numpy as np
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "scripts", "e2e"))
-import qs_e2e as q  # noqa: E402
-import leftovers  # noqa: E402
-from PIL import Image  # noqa: E402
+import qs_e2e as q
+import leftovers
+from PIL import Image
 
-import bench_table as table  # noqa: E402
-from bench_programs import FrameLog, Program, Reference, peak_rss_mib  # noqa: E402
+import bench_table as table
+from bench_programs import FrameLog, Program, Reference, peak_rss_mib
 
 DEFAULT_CONFIGS = "software:1920x1200:2,software:1280x720:2,opengl:1280x720:4"
 REFERENCES = [("gui_a", "gui"), ("gui_b", "gui"), ("plane_a", "plane"), ("plane_b", "plane")]

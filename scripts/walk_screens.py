@@ -10,11 +10,9 @@ import argparse
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "e2e"))
 
-import qs_e2e as q  # noqa: E402
-from PIL import Image  # noqa: E402
+import qs_e2e as q
+from PIL import Image
 
 
 def wait_prompt(s, shown):

@@ -16,10 +16,8 @@ import tempfile
 
 import numpy as np
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(REPO, "scripts", "e2e"))
 
-import qs_e2e as q  # noqa: E402
+import qs_e2e as q
 
 RATE = 44100
 FRAME_BYTES = 4          # s16le stereo

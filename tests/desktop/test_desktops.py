@@ -16,11 +16,9 @@ import sys
 
 from PIL import Image
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
-from e2e_common import q, parse_args, run_flows, changed_pixels  # noqa: E402
-import qs_desktop as d  # noqa: E402
+from e2e_common import q, parse_args, run_flows, changed_pixels
+import qs_desktop as d
 
 SCREEN = (1280, 800)
 WINDOW = (1024, 640)

@@ -17,12 +17,10 @@ import sys
 
 import numpy as np
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
-from e2e_common import q, parse_args, run_flows  # noqa: E402
-import qs_desktop as d  # noqa: E402
-from qs_xorg import Xorg, display_state, state_changes, xrandr  # noqa: E402
+from e2e_common import q, parse_args, run_flows
+import qs_desktop as d
+from qs_xorg import Xorg, display_state, state_changes, xrandr
 
 ONE = [(1920, 1080)]
 TWO = [(2560, 1440), (1920, 1080)]  # the first is the primary

@@ -3,16 +3,13 @@
 the checks several flows use."""
 import argparse
 import os
-import sys
 import time
 import traceback
 
 import numpy as np
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(REPO, "scripts", "e2e"))
 
-import qs_e2e as q  # noqa: E402
+import qs_e2e as q
 
 # Two display classes with different aspect bands: 4:3 (small font, bands
 # above and below) and 16:10 (large font, the image fills the window).

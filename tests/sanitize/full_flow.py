@@ -17,10 +17,9 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
-from e2e_common import q, park  # noqa: E402
-from test_menu_screens import face_share  # noqa: E402
+from e2e_common import q, park
+from test_menu_screens import face_share
 
 SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
 

@@ -10,13 +10,8 @@ backend."""
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(REPO, "tests", "audio_e2e"))
-sys.path.insert(0, os.path.join(REPO, "scripts", "e2e"))
-
-import qs_desktop as d  # noqa: E402
-import test_music_heard as heard  # noqa: E402
+import qs_desktop as d
+import test_music_heard as heard
 
 
 class PipeWireServer(heard.SoundServer):
