@@ -69,7 +69,7 @@ def save_failure_shot(s, tag):
         out = os.path.join(os.environ.get("TMPDIR", "/tmp"), "qs_e2e_failures")
         os.makedirs(out, exist_ok=True)
         path = os.path.join(out, "%s_%dx%d.png" % (tag, s.size[0], s.size[1]))
-        s.save_screenshot(path)
+        s.save_window_shot(path)
         return path
     except Exception:
         return None

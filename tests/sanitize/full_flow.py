@@ -43,7 +43,7 @@ def walk(s, slow):
     s.key("space")
     s.wait_backdrop("menu", 20 * t, "the menu after Space on the title")
     park(s)
-    q.wait_until(lambda: face_share(s, s.screenshot(), q.MENU_BUTTONS["Start"]) > 0.5, 20 * t,
+    q.wait_until(lambda: face_share(s, s.window_shot(), q.MENU_BUTTONS["Start"]) > 0.5, 20 * t,
                  what="the menu buttons")
     s.click_plane(0, q.MENU_BUTTONS["Start"])
     s.wait_backdrop("game", 20 * t, "the character sheet")
@@ -51,10 +51,10 @@ def walk(s, slow):
     s.wait_backdrop("menu", 20 * t, "the menu after Escape on the character sheet")
     s.click_plane(0, q.MENU_BUTTONS["Options"])
     park(s)
-    q.wait_until(lambda: face_share(s, s.screenshot(), q.DONE_Y) > 0.5, 20 * t, what="the options panel")
+    q.wait_until(lambda: face_share(s, s.window_shot(), q.DONE_Y) > 0.5, 20 * t, what="the options panel")
     s.click_plane(0, q.DONE_Y)
     park(s)
-    q.wait_until(lambda: face_share(s, s.screenshot(), q.MENU_BUTTONS["Exit"]) > 0.5, 20 * t,
+    q.wait_until(lambda: face_share(s, s.window_shot(), q.MENU_BUTTONS["Exit"]) > 0.5, 20 * t,
                  what="the menu after Done")
     s.click_plane(0, q.MENU_BUTTONS["Exit"])
     return s.wait_exit(60 * t)
