@@ -17,15 +17,15 @@ from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import xtest
 
 import leftovers
+from game_sources import game_title
 from qs_check import E2EFailure, check, wait_until
 from qs_geometry import text_point
 from qs_process import Process
-from game_sources import game_title
 from qs_screens import BackdropClassifier
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-GAME_TITLE = game_title()
 REPO = os.path.dirname(os.path.dirname(HERE))
+GAME_TITLE = game_title()  # the window's caption, as src/common/game_title.h has it
 
 
 class XServer:
