@@ -2,7 +2,6 @@
 the frame probe's log, CPU pinning, pausing, and the references each on an
 X server of its own."""
 import os
-import signal
 import subprocess
 
 import qs_e2e as q
@@ -72,27 +71,24 @@ def peak_rss_mib(pid):
     raise q.E2EFailure("no VmHWM for process %d" % pid)
 
 
-def pinned(cpu):
-    """preexec_fn: the child runs on `cpu` only and dies with this process."""
-    def setup():
-        os.sched_setaffinity(0, {cpu})
-        q._die_with_parent()
-    return setup
-
-
 class Program:
-    """A measured process: its pid and frame log; paused with SIGSTOP."""
+    """A measured process (a q.Process, set once it runs) and its frame log;
+    paused with SIGSTOP."""
 
     def __init__(self, name, log):
         self.name = name
         self.log = log
-        self.pid = None
+        self.process = None
+
+    @property
+    def pid(self):
+        return self.process.pid
 
     def pause(self):
-        os.kill(self.pid, signal.SIGSTOP)
+        self.process.pause()
 
     def resume(self):
-        os.kill(self.pid, signal.SIGCONT)
+        self.process.resume()
 
 
 class Reference(Program):
@@ -109,7 +105,6 @@ class Reference(Program):
         args.adjust_env(self.env)
         self.out_path = os.path.join(tmp, name + ".log")
         self.cpu = args.game_cpu
-        self.proc = None
         xdir = os.path.join(tmp, name + "_x")
         os.makedirs(xdir)
         self.xvfb = q.Xvfb(size[0], size[1], xdir)
@@ -118,13 +113,9 @@ class Reference(Program):
     def start(self):
         """Starts it, waits for the frame after it built its content, and
         returns its start-up figures."""
-        with open(self.out_path, "wb") as out:
-            # Its own session, as the game gets from Session: with the
-            # kernel's autogroups both are then scheduled as a group of their own.
-            self.proc = subprocess.Popen(self.command, env=self.env, stdin=subprocess.PIPE, stdout=out,
-                                         stderr=subprocess.STDOUT, start_new_session=True,
-                                         preexec_fn=pinned(self.cpu))
-        self.pid = self.proc.pid
+        # Its own session, as the game gets from Session: with the kernel's
+        # autogroups both are then scheduled as a group of their own.
+        self.process = q.Process(self.command, self.out_path, env=self.env, stdin=subprocess.PIPE, cpu=self.cpu)
         self.log.wait_frames(3, 60, self.running)
         # No pointer over any control: the X server starts it mid-screen.
         self.xvfb.x.screen().root.warp_pointer(self.size[0] - 3, self.size[1] - 3)
@@ -132,22 +123,21 @@ class Reference(Program):
         return self.log.first_frames()
 
     def running(self):
-        return self.proc is not None and self.proc.poll() is None
+        return self.process is not None and self.process.running()
 
     def show(self, screen):
         """Switches to `screen` and waits until it has drawn it (running)."""
         before = self.log.count()
-        self.proc.stdin.write((screen + "\n").encode())
-        self.proc.stdin.flush()
+        self.process.proc.stdin.write((screen + "\n").encode())
+        self.process.proc.stdin.flush()
         self.log.wait_frames(before + 2, 30, self.running)
 
-    def screenshot(self):
-        return self.xvfb.screenshot((0, 0) + tuple(self.size))
+    def window_shot(self):
+        return self.xvfb.screen_shot((0, 0) + tuple(self.size))
 
     def close(self):
         try:
-            if self.running():
-                self.proc.kill()
-                self.proc.wait(10)
+            if self.process is not None:
+                self.process.kill()
         finally:
             self.xvfb.stop()

@@ -36,14 +36,12 @@ import time
 
 import numpy as np
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "scripts", "e2e"))
-import qs_e2e as q  # noqa: E402
-import leftovers  # noqa: E402
-from PIL import Image  # noqa: E402
+import qs_e2e as q
+import leftovers
+from PIL import Image
 
-import bench_table as table  # noqa: E402
-from bench_programs import FrameLog, Program, Reference, peak_rss_mib  # noqa: E402
+import bench_table as table
+from bench_programs import FrameLog, Program, Reference, peak_rss_mib
 
 DEFAULT_CONFIGS = "software:1920x1200:2,software:1280x720:2,opengl:1280x720:4"
 REFERENCES = [("gui_a", "gui"), ("gui_b", "gui"), ("plane_a", "plane"), ("plane_b", "plane")]
@@ -52,7 +50,7 @@ WINDOW_PAIRS = [("game/gui", "game", "gui_a"), ("game/plane", "game", "plane_a")
 
 
 def button_crop(s, y):
-    return q.crop_box(s.screenshot(), q.button_box(s, y, widen=0.8))
+    return q.crop_box(s.window_shot(), q.button_box(s, y, widen=0.8))
 
 
 def click_until_changed(s, y_click, y_watch):
@@ -102,7 +100,7 @@ def compare_pixels(s, reference, screen, out_dir, tag):
     agree counts). Returns the fewest differing pixels seen."""
     fewest, end = None, time.monotonic() + 5
     while time.monotonic() < end:
-        game, ref = s.screenshot(), reference.screenshot()
+        game, ref = s.window_shot(), reference.window_shot()
         differing = int((game != ref).any(axis=2).sum())
         if fewest is None or differing < fewest:
             fewest, worst = differing, (game, ref)
@@ -124,7 +122,7 @@ def start_everything(args, s, game, refs, game_first):
     def start_game():
         s.start(wait_window=False)
         del s.env["LD_PRELOAD"]  # only xdotool runs from this env from now on
-        game.pid = s.proc.pid
+        game.process = s.game_process
         game.log.wait_frames(2, 60, s.running)
         first["game"] = game.log.first_frames()
 

@@ -65,7 +65,7 @@ class Game(Program):
         args.adjust_env(s.env)
         s.start(wait_window=False)
         del s.env["LD_PRELOAD"]  # only xdotool runs from this env from now on
-        self.pid = s.proc.pid
+        self.process = s.game_process
         self.cpu = args.game_cpu
         s.wait_window()
         frame_bench.go_to(s, "title")

@@ -10,16 +10,14 @@ import argparse
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "e2e"))
 
-import qs_e2e as q  # noqa: E402
-from PIL import Image  # noqa: E402
+import qs_e2e as q
+from PIL import Image
 
 
 def wait_prompt(s, shown):
     def check():
-        shot = s.screenshot()
+        shot = s.window_shot()
         pixels = q.prompt_pixels(s, shot)
         return shot if (pixels > 60 if shown else pixels < 20) else None
 
@@ -46,7 +44,7 @@ def main():
 
     def save(s, name, shot=None):
         path = os.path.join(args.outdir, name)
-        Image.fromarray(s.screenshot() if shot is None else shot).save(path)
+        Image.fromarray(s.window_shot() if shot is None else shot).save(path)
         saved.append(path)
 
     try:
@@ -66,12 +64,12 @@ def main():
             s.click_plane(0, q.MENU_BUTTONS["Options"])
             s.move(s.size[0] - 3, s.size[1] - 3)
             done = q.button_box(s, q.DONE_Y, widen=0.8)
-            q.wait_until(lambda: q.colour_mask(q.crop_box(s.screenshot(), done), q.CLEAR_COLOUR, 24).mean() > 0.5,
+            q.wait_until(lambda: q.colour_mask(q.crop_box(s.window_shot(), done), q.CLEAR_COLOUR, 24).mean() > 0.5,
                          15, what="the options panel")
             save(s, "05_options.png", s.wait_stable())
             s.key("Escape")
             start = q.button_box(s, q.MENU_BUTTONS["Start"], widen=0.8)
-            q.wait_until(lambda: q.colour_mask(q.crop_box(s.screenshot(), start), q.CLEAR_COLOUR, 24).mean() > 0.5,
+            q.wait_until(lambda: q.colour_mask(q.crop_box(s.window_shot(), start), q.CLEAR_COLOUR, 24).mean() > 0.5,
                          15, what="the menu after the options")
             s.click_plane(0, q.MENU_BUTTONS["Start"])
             s.wait_backdrop("game", 15)

@@ -20,7 +20,7 @@ from PIL import Image, ImageDraw
 import game_sources
 
 UNITS = 128.0
-PNG_SIZES = (48, 128)
+PNG_SIZES = (48, 128)  # the desktop entry's icons, beside the scalable one
 SS = 8
 
 SLATE_RIM = "#3b3e46"
@@ -99,7 +99,7 @@ def svg_document():
     svg = ET.Element("svg", {
         "xmlns": "http://www.w3.org/2000/svg", "version": "1.1",
         "width": "128", "height": "128", "viewBox": "0 0 128 128"})
-    ET.SubElement(svg, "title").text = "Quarrystone"
+    ET.SubElement(svg, "title").text = game_sources.game_title()
     for kind, geometry, fill, stroke, width in shapes():
         if kind == "circle":
             x, y, r = geometry

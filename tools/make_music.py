@@ -4,12 +4,9 @@
 Usage: /usr/bin/python3 tools/make_music.py --out PATH/music.mp3
 """
 import argparse
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from music import encode, render  # noqa: E402
+from music import encode, render
 
 
 def main():

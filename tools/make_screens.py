@@ -19,12 +19,11 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from PIL import Image  # noqa: E402
+from PIL import Image
 
-from art import screens  # noqa: E402
-from art.shade import to_uint8  # noqa: E402
+from art import screens
+from art.shade import to_uint8
 
 TEXTURE_SIZE = (2048, 2048)
 

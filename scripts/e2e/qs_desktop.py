@@ -6,89 +6,33 @@ XWayland, and mutter with XWayland; a Session that finds the
 game's window wherever the desktop put it; and what the desktop reads from
 that window (xprop, _NET_WM_ICON, _NET_WM_STATE, geometry).
 
-Every process started here runs in a process group of its own that dies with
-the test process (PR_SET_PDEATHSIG) and is killed by DesktopSession.close(),
-pass or fail.
+Every process started here is a qs_process.Process, killed by
+DesktopSession.close(), pass or fail.
 """
 import os
-import signal
-import socket
 import subprocess
 import sys
 
 import numpy as np
-from PIL import Image
 import Xlib.ext
 from Xlib import X, display as xdisplay
 
 import qs_e2e as q
 
-# python-xlib keeps the tables of extension sub-events partly shared between
-# connections: one to a server that numbers its extension events differently
-# (XWayland after Xvfb) fails, and every connection after it. These tests use
-# neither of the two extensions that have sub-events.
-Xlib.ext.__extensions__ = [e for e in Xlib.ext.__extensions__ if e[0] not in ("RANDR", "XFIXES")]
 
 # A panel colour no game screen has: "covered or not" becomes a pixel count.
 PANEL_RGB = (0xFF, 0x00, 0xFF)
-GAME_TITLE = "Quarrystone"
 TERMINAL_TITLE = "qs-terminal"
-WINDOW_ICON_SIZES = [16, 32, 48, 128]
 
 
-class Process:
-    """One program of the desktop, in a process group of its own, logging to
-    log_path."""
-
-    def __init__(self, argv, env, log_path):
-        self.argv = argv
-        self.log_path = log_path
-        self._log = open(log_path, "wb")
-        self.proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=self._log,
-                                     stderr=subprocess.STDOUT, start_new_session=True,
-                                     preexec_fn=q._die_with_parent)
-
-    def running(self):
-        return self.proc.poll() is None
-
-    def log(self):
-        with open(self.log_path, "rb") as f:
-            return f.read().decode("utf-8", "replace")
-
-    def stop(self):
-        """SIGTERM to the group, then SIGKILL to whatever of it is left."""
-        for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, 10)):
-            try:
-                os.killpg(self.proc.pid, sig)
-            except ProcessLookupError:
-                pass
-            try:
-                self.proc.wait(grace)
-            except subprocess.TimeoutExpired:
-                pass
-        self._log.close()
-
-
-def find_named(root, name):
-    """Id of the first viewable window below root (depth first, through
-    window manager frames) whose WM_NAME is name, or None."""
-    try:
-        children = root.query_tree().children
-    except Exception:
-        return None  # destroyed meanwhile
-    for win in children:
-        try:
-            title = win.get_wm_name()
-            if isinstance(title, bytes):
-                title = title.decode("utf-8", "replace")
-            if title == name and win.get_attributes().map_state == X.IsViewable:
-                return win.id
-        except Exception:
-            continue
-        found = find_named(win, name)
-        if found:
-            return found
-    return None
+def skip_sub_event_extensions():
+    """python-xlib keeps the tables of extension sub-events partly shared
+    between connections: one to a server that numbers its extension events
+    differently (XWayland after Xvfb) fails, and every connection after it.
+    The desktop tests use neither of the two extensions that have
+    sub-events, so their connections leave them out. Called before the
+    first connection."""
+    Xlib.ext.__extensions__ = [e for e in Xlib.ext.__extensions__ if e[0] not in ("RANDR", "XFIXES")]
 
 
 def top_level(win):
@@ -101,23 +45,18 @@ def top_level(win):
         win = tree.parent
 
 
-def absolute_geometry(win):
-    g = win.get_geometry()
-    pos = win.translate_coords(win.query_tree().root, 0, 0)
-    return (-pos.x, -pos.y, g.width, g.height)
-
-
 class DesktopSession(q.Session):
     """A game session on a desktop: the game's window may be framed, placed
     anywhere, or live on an XWayland server of a compositor. Coordinates
-    given to the input methods are window pixels, as in q.Session; screenshots
-    are of the game window itself (screen_shot() is the whole screen as the
-    desktop composes it)."""
+    given to the input methods are window pixels, as in q.Session;
+    window_shot() is the game window's own pixels, screen_shot() the whole
+    screen as the desktop composes it."""
 
     def __init__(self, game_dir, assets_dir, screen=(1280, 800), **kwargs):
+        skip_sub_event_extensions()
+        self.saved_xauthority = os.environ.get("XAUTHORITY")
         super().__init__(game_dir, assets_dir, screen=screen, **kwargs)
         self.extras = []
-        self.gx = self.xvfb.x          # the X server the game talks to
         self.outer_root = self.xvfb.root  # where the composed screen is read
         # The desktop programs read and write their settings here, never in
         # the user's own home.
@@ -137,20 +76,15 @@ class DesktopSession(q.Session):
         """Starts one desktop program on the session's display."""
         full_env = dict(self.env)
         full_env.update(env or {})
-        proc = Process(argv, full_env, os.path.join(self.tmp, name + ".log"))
+        proc = q.Process(argv, os.path.join(self.tmp, name + ".log"), env=full_env)
         self.extras.append(proc)
         return proc
 
     def _start_session_bus(self):
-        """A private session bus, as every desktop session has: the window
-        managers' helpers use it, and without one the game's audio library
-        would autolaunch a bus that outlives the test."""
-        path = os.path.join(self.tmp, "bus")
-        self.run("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                          "--address=unix:path=" + path])
-        q.wait_until(lambda: os.path.exists(path), 15, 0.05, "the session bus")
+        bus, address = q.start_session_bus(self.tmp, self.env)
+        self.extras.append(bus)
         # GTK programs would start the accessibility bus too.
-        self.env.update(DBUS_SESSION_BUS_ADDRESS="unix:path=" + path, NO_AT_BRIDGE="1")
+        self.env.update(DBUS_SESSION_BUS_ADDRESS=address, NO_AT_BRIDGE="1")
 
     def wait_window_manager(self, timeout=30):
         """Waits until an EWMH window manager runs (_NET_SUPPORTING_WM_CHECK
@@ -219,7 +153,7 @@ class DesktopSession(q.Session):
         self.run("i3", ["i3", "-c", config])
         self.wait_window_manager()
         self.run("xterm", ["xterm", "-T", TERMINAL_TITLE])
-        q.wait_until(lambda: find_named(self.gx.screen().root, TERMINAL_TITLE), 30, 0.1, "the terminal")
+        q.wait_until(lambda: q.window_named(self.gx.screen().root, TERMINAL_TITLE), 30, 0.1, "the terminal")
 
     def start_weston(self):
         """weston nested in this session's Xvfb (x11 backend, pixman), with
@@ -293,22 +227,12 @@ class DesktopSession(q.Session):
 
     # -- the game's window, wherever it is
 
-    def find_window(self):
-        return find_named(self.gx.screen().root, GAME_TITLE)
-
-    def window_object(self):
-        return self.gx.create_resource_object("window", self.window)
-
-    def window_geometry(self):
-        """(x, y, width, height) of the game window on the game's X screen."""
-        return absolute_geometry(self.window_object())
-
     def frame_geometry(self):
         """Geometry of what the window manager put around the window (the
         window's own when nothing was)."""
-        return absolute_geometry(top_level(self.window_object()))
+        return q.absolute_geometry(top_level(self.window_object()))
 
-    def screenshot(self, box=None):
+    def window_shot(self, box=None):
         """The game window's own pixels (or box = (x, y, w, h) of them)."""
         x, y, w, h = box if box else (0, 0) + tuple(self.size)
         return q.grab(self.window_object(), (x, y, w, h))
@@ -323,36 +247,14 @@ class DesktopSession(q.Session):
         """Panel-coloured pixels on the screen (or in box = (x, y, w, h))."""
         return int(q.colour_mask(self.screen_shot(box), PANEL_RGB, 30).sum())
 
-    def move(self, px, py):
-        # A window the desktop is still placing may reach past the screen's
-        # edge (mutter puts a screen-sized window below its title bar before
-        # making it full-screen): the pointer goes as far as the screen does.
-        ox, oy, _, _ = self.window_geometry()
-        w, h = self.screen_size
-        self.move_pointer(min(max(ox + int(px), 0), w - 1), min(max(oy + int(py), 0), h - 1))
-
-    def move_pointer(self, rx, ry):
-        """The pointer to a point of the screen; waits until it is there."""
-        self.xdotool("mousemove", str(rx), str(ry))
-
-        def arrived():
-            pointer = self.gx.screen().root.query_pointer()
-            return (pointer.root_x, pointer.root_y) == (rx, ry)
-
-        q.wait_until(arrived, 10, 0.01, "the pointer to reach %d, %d" % (rx, ry))
-
     def click_screen(self, rx, ry):
         """A click at a point of the screen (not of the game window)."""
         self.xdotool("mousemove", str(rx), str(ry), "click", "1")
 
-    def close_request(self):
-        """WM_DELETE_WINDOW, as a window manager sends it."""
-        q.send_close_request(self.gx, self.window)
-
     def wmctrl_close(self):
         """The window manager's own close (_NET_CLOSE_WINDOW), as a task bar
         sends it."""
-        result = subprocess.run(["wmctrl", "-c", GAME_TITLE], env=self.env, capture_output=True, timeout=20)
+        result = subprocess.run(["wmctrl", "-c", q.GAME_TITLE], env=self.env, capture_output=True, timeout=20)
         q.check(result.returncode == 0, "wmctrl -c failed: " + result.stderr.decode().strip())
 
     # -- what the desktop reads from the window
@@ -416,39 +318,6 @@ class DesktopSession(q.Session):
         q.check(prop and len(prop.value) >= 4, "the window manager sets no _NET_WORKAREA")
         return tuple(prop.value[:4])
 
-    def check_managed(self):
-        q.check(self.window in self.client_list(),
-                "the window manager does not manage the game window (not in _NET_CLIENT_LIST %s)" % self.client_list())
-
-    def check_others_can_grab(self, timeout=10):
-        """Another client can take the keyboard and the pointer while the game
-        runs: the game holds no grab of its own. Retried up to the deadline,
-        since a window manager grabs for a moment as it maps a window."""
-        other = xdisplay.Display(self.env["DISPLAY"])
-        try:
-            root = other.screen().root
-            got = {}
-
-            def grabbed():
-                got["keyboard"] = root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
-                got["pointer"] = root.grab_pointer(False, 0, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE,
-                                                   X.CurrentTime)
-                other.ungrab_keyboard(X.CurrentTime)
-                other.ungrab_pointer(X.CurrentTime)
-                other.sync()
-                return got["keyboard"] == X.GrabSuccess and got["pointer"] == X.GrabSuccess
-
-            try:
-                q.wait_until(grabbed, timeout, 0.2, "a grab of keyboard and pointer by another client")
-            except q.E2EFailure:
-                names = {X.GrabSuccess: "GrabSuccess", X.AlreadyGrabbed: "AlreadyGrabbed",
-                         X.GrabFrozen: "GrabFrozen", X.GrabInvalidTime: "GrabInvalidTime",
-                         X.GrabNotViewable: "GrabNotViewable"}
-                raise q.E2EFailure("another client cannot grab while the game runs: keyboard %s, pointer %s" % (
-                    names.get(got["keyboard"]), names.get(got["pointer"])))
-        finally:
-            other.close()
-
     def title_bar_buttons(self):
         """Root positions (centres) of the title bar buttons of a window
         manager that makes each button a window of its own (openbox, xfwm4),
@@ -460,7 +329,7 @@ class DesktopSession(q.Session):
             for child in win.query_tree().children:
                 if child.id == self.window or child.get_attributes().map_state != X.IsViewable:
                     continue
-                x, y, w, h = absolute_geometry(child)
+                x, y, w, h = q.absolute_geometry(child)
                 if 12 <= w <= 40 and 12 <= h <= 40 and y + h <= client_top:
                     found.append((x + w // 2, y + h // 2))
                 visit(child)
@@ -477,6 +346,10 @@ class DesktopSession(q.Session):
             for proc in reversed(getattr(self, "extras", [])):
                 proc.stop()
         finally:
+            if self.saved_xauthority is None:
+                os.environ.pop("XAUTHORITY", None)
+            else:
+                os.environ["XAUTHORITY"] = self.saved_xauthority
             super().close()
 
     def desktop_logs(self):
@@ -486,33 +359,3 @@ class DesktopSession(q.Session):
         if exc[0] is not None:
             sys.stderr.write("desktop logs:\n%s\n" % self.desktop_logs())
         return super().__exit__(*exc)
-
-
-# ---------------------------------------------------------------- checks
-
-
-def check_identity(s, hicolor_dir):
-    """What desktops match and show the window by, as xprop and a task bar
-    read it; the 48 and 128 px icons are the desktop entry's own."""
-    props = s.xprop()
-    expected = [
-        'WM_CLASS(STRING) = "quarrystone", "Quarrystone"',
-        '_NET_WM_NAME(UTF8_STRING) = "Quarrystone"',
-        "_NET_WM_PID(CARDINAL) = %d" % s.proc.pid,
-        'WM_CLIENT_MACHINE(STRING) = "%s"' % socket.gethostname(),
-        "WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW",
-    ]
-    missing = [line for line in expected if line not in props.splitlines()]
-    q.check(not missing, "xprop lacks %s; it shows:\n%s" % (missing, props))
-    icons = s.net_wm_icons()
-    q.check(sorted(icons) == WINDOW_ICON_SIZES, "_NET_WM_ICON holds sizes %s" % sorted(icons))
-    for size in (48, 128):
-        path = os.path.join(hicolor_dir, "%dx%d" % (size, size), "apps", "org.quarrystone.Quarrystone.png")
-        rgba = np.asarray(Image.open(path).convert("RGBA"), dtype=np.uint32)
-        argb = (rgba[:, :, 3] << 24) | (rgba[:, :, 0] << 16) | (rgba[:, :, 1] << 8) | rgba[:, :, 2]
-        q.check(np.array_equal(icons[size], argb), "the %d px window icon is not the desktop entry's" % size)
-
-
-def wait_exit_status(s, expected, what, timeout=30):
-    status = s.wait_exit(timeout)
-    q.check(status == expected, "%s ended the game with status %s, not %s" % (what, status, expected))

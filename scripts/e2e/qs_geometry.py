@@ -3,14 +3,11 @@ text plane and the backdrop, the display classes, and the places of the
 controls and texts, read from the game's own layout (tools/screen_layout.py).
 """
 import math
-import os
-import sys
 
 import numpy as np
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools"))
 
-import screen_layout  # noqa: E402
+import screen_layout
 
 PROMPT_Y = screen_layout.PROMPT_Y
 MENU_BUTTONS = screen_layout.MENU_BUTTONS

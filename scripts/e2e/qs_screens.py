@@ -99,7 +99,7 @@ def prompt_pixels(session, shot=None, size=None):
     _, py = text_point(0, PROMPT_Y, w, h)
     lh = letter_x_size(w, h)[1]
     box = band_box((w, h), py, 2 * lh)
-    crop = session.screenshot(box) if shot is None else crop_box(shot, box)
+    crop = session.window_shot(box) if shot is None else crop_box(shot, box)
     r, g, b = (crop[:, :, i].astype(np.int16) for i in range(3))
     return int(((r > 200) & (g > 200) & (b < 90)).sum())
 

@@ -6,7 +6,6 @@ always ends the game and the X server, even after a failure.
 import os
 import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -18,20 +17,15 @@ from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import xtest
 
 import leftovers
+from game_sources import game_title
 from qs_check import E2EFailure, check, wait_until
 from qs_geometry import text_point
+from qs_process import Process
 from qs_screens import BackdropClassifier
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
-
-
-def _die_with_parent():
-    """Run in each child before exec: if the test process is killed (a CTest
-    timeout), its X server and game go too instead of lingering."""
-    import ctypes
-    PR_SET_PDEATHSIG = 1
-    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+GAME_TITLE = game_title()  # the window's caption, as src/common/game_title.h has it
 
 
 class XServer:
@@ -42,13 +36,16 @@ class XServer:
     def __init__(self, argv, log_path):
         self.log_path = log_path
         read_fd, write_fd = os.pipe()
-        self.log = open(self.log_path, "wb")
         program = os.path.basename(argv[0])
-        self.proc = subprocess.Popen(
-            [argv[0], "-displayfd", str(write_fd)] + list(argv[1:]),
-            pass_fds=(write_fd,), stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True,
-            preexec_fn=_die_with_parent)
-        os.close(write_fd)
+        try:
+            self.process = Process([argv[0], "-displayfd", str(write_fd)] + list(argv[1:]), log_path,
+                                   pass_fds=(write_fd,))
+        except BaseException:
+            os.close(read_fd)
+            raise
+        finally:
+            os.close(write_fd)
+        self.proc = self.process.proc
         number = b""
         end = time.monotonic() + 30
         try:
@@ -69,7 +66,7 @@ class XServer:
         self.x = xdisplay.Display(self.name)
         self.root = self.x.screen().root
 
-    def screenshot(self, box=None):
+    def screen_shot(self, box=None):
         """The screen (or box = (x, y, w, h) of it) as an RGB numpy array."""
         return grab(self.root, box)
 
@@ -84,14 +81,7 @@ class XServer:
                 self.x.close()
         except Exception:
             pass
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(10)
-        self.log.close()
+        self.process.stop(grace=10)
 
 
 class Xvfb(XServer):
@@ -120,6 +110,37 @@ def send_close_request(x, window_id):
         data=(32, [x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
     win.send_event(event, event_mask=X.NoEventMask)
     x.sync()
+
+
+def window_named(root, name):
+    """Id of the first viewable window below root (depth first, through
+    window manager frames) whose WM_NAME is name, or None. Read with Xlib
+    rather than `xdotool search` to notice the very first frame quickly
+    (the splash timing is measured from it)."""
+    try:
+        children = root.query_tree().children
+    except Exception:
+        return None  # destroyed meanwhile
+    for win in children:
+        try:
+            title = win.get_wm_name()
+            if isinstance(title, bytes):
+                title = title.decode("utf-8", "replace")
+            if title == name and win.get_attributes().map_state == X.IsViewable:
+                return win.id
+        except Exception:
+            continue  # the window went away under us
+        found = window_named(win, name)
+        if found:
+            return found
+    return None
+
+
+def absolute_geometry(win):
+    """(x, y, width, height) of win on its screen."""
+    g = win.get_geometry()
+    pos = win.translate_coords(win.query_tree().root, 0, 0)
+    return (-pos.x, -pos.y, g.width, g.height)
 
 
 def default_game_dir():
@@ -192,6 +213,7 @@ class Session:
         self.workdir = os.path.join(self.tmp, "game")
         self.keep_dir = keep_dir
         self.xvfb = None
+        self.game_process = None
         self.proc = None
         self.window = None
         self.size = None
@@ -221,6 +243,7 @@ class Session:
             self.close()
             raise
         self.env["DISPLAY"] = self.xvfb.name
+        self.gx = self.xvfb.x  # the X server the game talks to
         # Built ahead for the size the window should get, so that the first
         # frames can be told apart the moment the window shows.
         self.classifier = BackdropClassifier(self.assets_dir, *(expect_size or screen))
@@ -228,10 +251,8 @@ class Session:
     # -- life cycle
 
     def start(self, wait_window=True, timeout=60):
-        self._log = open(self.log_path, "wb")
-        self.proc = subprocess.Popen(self.command, cwd=self.workdir,
-                                     env=self.env, stdout=self._log, stderr=subprocess.STDOUT,
-                                     start_new_session=True, preexec_fn=_die_with_parent)
+        self.game_process = Process(self.command, self.log_path, env=self.env, cwd=self.workdir)
+        self.proc = self.game_process.proc
         if wait_window:
             self.wait_window(timeout)
         return self
@@ -254,26 +275,15 @@ class Session:
         return self.window
 
     def find_window(self):
-        """Id of the mapped top-level window captioned "Quarrystone", or None.
-        Read with Xlib rather than `xdotool search` to notice the very first
-        frame quickly (the splash timing is measured from it)."""
-        for win in self.xvfb.root.query_tree().children:
-            try:
-                name = win.get_wm_name()
-                if isinstance(name, bytes):
-                    name = name.decode("utf-8", "replace")
-                if name == "Quarrystone" and win.get_attributes().map_state == X.IsViewable:
-                    return win.id
-            except Exception:
-                continue  # the window went away under us
-        return None
+        """Id of the game's mapped window, or None."""
+        return window_named(self.gx.screen().root, GAME_TITLE)
+
+    def window_object(self):
+        return self.gx.create_resource_object("window", self.window)
 
     def window_geometry(self):
-        """(x, y, width, height) of the game window, read from the X server."""
-        win = self.xvfb.x.create_resource_object("window", self.window)
-        g = win.get_geometry()
-        pos = win.translate_coords(self.xvfb.root, 0, 0)
-        return (-pos.x, -pos.y, g.width, g.height)
+        """(x, y, width, height) of the game window on the game's X screen."""
+        return absolute_geometry(self.window_object())
 
     def running(self):
         return self.proc is not None and self.proc.poll() is None
@@ -286,17 +296,11 @@ class Session:
 
     def close(self):
         try:
-            if self.proc is not None and self.proc.poll() is None:
-                try:
-                    os.killpg(self.proc.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                self.proc.wait(10)
+            if getattr(self, "game_process", None):
+                self.game_process.kill()
             if getattr(self, "marker", None):
                 leftovers.end_all(self.marker)
         finally:
-            if getattr(self, "_log", None):
-                self._log.close()
             if self.xvfb:
                 self.xvfb.stop()
             if not self.keep_dir:
@@ -312,11 +316,8 @@ class Session:
         return False
 
     def log(self):
-        try:
-            with open(self.log_path, "rb") as f:
-                return f.read().decode("utf-8", "replace")
-        except OSError:
-            return ""
+        """The game's output so far ('' before it starts)."""
+        return self.game_process.log() if self.game_process else ""
 
     # -- X helpers
 
@@ -326,20 +327,20 @@ class Session:
             raise E2EFailure("xdotool %s failed: %s" % (" ".join(args), result.stderr.decode().strip()))
         return result.stdout.decode()
 
-    def screenshot(self, box=None):
+    def window_shot(self, box=None):
         """The game window (or box = (x, y, w, h) of it) as an RGB array."""
         if box is None:
             box = (0, 0) + tuple(self.size)
         x, y, w, h = box
-        return self.xvfb.screenshot((x + self.origin[0], y + self.origin[1], w, h))
+        return self.xvfb.screen_shot((x + self.origin[0], y + self.origin[1], w, h))
 
-    def save_screenshot(self, path):
-        Image.fromarray(self.screenshot()).save(path)
+    def save_window_shot(self, path):
+        Image.fromarray(self.window_shot()).save(path)
         return path
 
     def close_request(self):
         """Sends WM_DELETE_WINDOW, as a window manager would on a close click."""
-        send_close_request(self.xvfb.x, self.window)
+        send_close_request(self.gx, self.window)
 
     # -- input, in window pixels (a window smaller than the screen sits in
     # its middle)
@@ -349,16 +350,25 @@ class Session:
         return text_point(x, y, *self.size)
 
     def move(self, px, py):
+        """The pointer to a window pixel; waits until it is there. A window
+        the desktop is still placing may reach past the screen's edge
+        (mutter puts a screen-sized window below its title bar before making
+        it full-screen): the pointer goes as far as the screen does."""
+        ox, oy, _, _ = self.window_geometry()
+        w, h = self.screen_size
+        self.move_pointer(min(max(ox + int(px), 0), w - 1), min(max(oy + int(py), 0), h - 1))
+
+    def move_pointer(self, rx, ry):
+        """The pointer to a point of the screen; waits until it is there."""
         # Not `--sync`: that waits for motion, and hangs for seconds when the
         # pointer is already there. The server's own pointer is checked instead.
-        px, py = int(px) + self.origin[0], int(py) + self.origin[1]
-        self.xdotool("mousemove", str(px), str(py))
+        self.xdotool("mousemove", str(rx), str(ry))
 
         def arrived():
-            pointer = self.xvfb.root.query_pointer()
-            return (pointer.root_x, pointer.root_y) == (px, py)
+            pointer = self.gx.screen().root.query_pointer()
+            return (pointer.root_x, pointer.root_y) == (rx, ry)
 
-        wait_until(arrived, 10, 0.01, "the pointer to reach %d, %d" % (px, py))
+        wait_until(arrived, 10, 0.01, "the pointer to reach %d, %d" % (rx, ry))
 
     def mouse_down(self, px, py, button=1):
         self.move(px, py)
@@ -405,7 +415,7 @@ class Session:
     # -- screens
 
     def backdrop(self, shot=None):
-        return self.classifier.classify(self.screenshot() if shot is None else shot)
+        return self.classifier.classify(self.window_shot() if shot is None else shot)
 
     def wait_backdrop(self, name, timeout=30, what=None):
         """Waits for the named backdrop; returns the screenshot that shows it."""
@@ -414,13 +424,13 @@ class Session:
                 code = self.proc.returncode
                 how = "was killed by signal %d" % -code if code < 0 else "exited with status %d" % code
                 raise E2EFailure("the game %s while waiting for the %s image" % (how, name))
-            shot = self.screenshot()
+            shot = self.window_shot()
             return shot if self.classifier.classify(shot) == name else None
 
         try:
             return wait_until(shows, timeout, 0.05, what or "the %s image" % name)
         except E2EFailure as failure:
-            shot = self.screenshot() if self.running() else None
+            shot = self.window_shot() if self.running() else None
             detail = "" if shot is None else " (last scores %s)" % {
                 k: round(v, 1) for k, v in self.classifier.scores(shot).items()}
             raise E2EFailure(str(failure) + detail)
@@ -428,11 +438,11 @@ class Session:
     def wait_stable(self, timeout=10, box=None, settle=0.3):
         """Waits until two screenshots `settle` s apart are identical in box;
         returns the last one. Used before comparing a before/after pair."""
-        state = {"last": self.screenshot(box)}
+        state = {"last": self.window_shot(box)}
 
         def same():
             time.sleep(settle)
-            shot = self.screenshot(box)
+            shot = self.window_shot(box)
             equal = np.array_equal(shot, state["last"])
             state["last"] = shot
             return shot if equal else None

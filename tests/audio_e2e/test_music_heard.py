@@ -16,10 +16,8 @@ import tempfile
 
 import numpy as np
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(REPO, "scripts", "e2e"))
 
-import qs_e2e as q  # noqa: E402
+import qs_e2e as q
 
 RATE = 44100
 FRAME_BYTES = 4          # s16le stereo
@@ -188,9 +186,9 @@ def main(server_class=SoundServer, description=__doc__):
             server.wait_level(True, 30, "the music after the sound server's restart", server.recorded_frames())
 
             box = q.button_box(game, 0)
-            before = game.screenshot(box)
+            before = game.window_shot(box)
             game.click_plane(0, -80)        # Options
-            q.wait_until(lambda: np.any(game.screenshot(box) != before), 10, 0.05, "the options panel")
+            q.wait_until(lambda: np.any(game.window_shot(box) != before), 10, 0.05, "the options panel")
             game.click_plane(0, 0)          # "Music On": untick
             server.wait_level(False, 10, "silence after unticking Music On")
 

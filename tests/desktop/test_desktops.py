@@ -12,15 +12,17 @@ full-screen, and a full-screen size of the settings' own still fills the
 screen with the picture laid out for it."""
 import argparse
 import os
+import socket
 import sys
 
+import numpy as np
 from PIL import Image
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
-
-from e2e_common import q, parse_args, run_flows, changed_pixels  # noqa: E402
-import qs_desktop as d  # noqa: E402
+from desktop_checks import check_managed, wait_exit_status
+from e2e_common import q, parse_args, run_flows, changed_pixels
+from game_sources import window_icon_sizes
+from make_app_icon import PNG_SIZES
+import qs_desktop as d
 
 SCREEN = (1280, 800)
 WINDOW = (1024, 640)
@@ -38,6 +40,28 @@ def weston_close_button(s):
     # button sits at the top right, just above the client.
     x, y, w, _ = s.window_geometry()
     s.click_screen(x + w - 10, y - 13)
+
+
+def check_identity(s, hicolor_dir):
+    """What desktops match and show the window by, as xprop and a task bar
+    read it; the icons of the desktop entry's sizes are its own."""
+    props = s.xprop()
+    expected = [
+        'WM_CLASS(STRING) = "quarrystone", "%s"' % q.GAME_TITLE,
+        '_NET_WM_NAME(UTF8_STRING) = "%s"' % q.GAME_TITLE,
+        "_NET_WM_PID(CARDINAL) = %d" % s.proc.pid,
+        'WM_CLIENT_MACHINE(STRING) = "%s"' % socket.gethostname(),
+        "WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW",
+    ]
+    missing = [line for line in expected if line not in props.splitlines()]
+    q.check(not missing, "xprop lacks %s; it shows:\n%s" % (missing, props))
+    icons = s.net_wm_icons()
+    q.check(sorted(icons) == window_icon_sizes(), "_NET_WM_ICON holds sizes %s" % sorted(icons))
+    for size in PNG_SIZES:
+        path = os.path.join(hicolor_dir, "%dx%d" % (size, size), "apps", "org.quarrystone.Quarrystone.png")
+        rgba = np.asarray(Image.open(path).convert("RGBA"), dtype=np.uint32)
+        argb = (rgba[:, :, 3] << 24) | (rgba[:, :, 0] << 16) | (rgba[:, :, 1] << 8) | rgba[:, :, 2]
+        q.check(np.array_equal(icons[size], argb), "the %d px window icon is not the desktop entry's" % size)
 
 
 class Desktop:
@@ -99,11 +123,11 @@ def walk_screens(s, clicks=True):
     if not clicks:
         return
     box = q.button_box(s, q.MUSIC_ON_Y)  # empty on the menu, the checkbox on the options
-    menu = s.screenshot(box)
+    menu = s.window_shot(box)
     s.click_plane(0, q.MENU_BUTTONS["Options"])
-    q.wait_until(lambda: changed_pixels(s.screenshot(box), menu) > 50, 10, 0.05, "the options panel")
+    q.wait_until(lambda: changed_pixels(s.window_shot(box), menu) > 50, 10, 0.05, "the options panel")
     s.click_plane(0, q.DONE_Y)
-    q.wait_until(lambda: changed_pixels(s.screenshot(box), menu) == 0, 10, 0.05, "the menu after Done")
+    q.wait_until(lambda: changed_pixels(s.window_shot(box), menu) == 0, 10, 0.05, "the menu after Done")
     s.click_plane(0, q.MENU_BUTTONS["Start"])
     s.wait_backdrop("game", 15, "the character sheet after Start")
     s.key("Escape")
@@ -118,13 +142,13 @@ def flow_fullscreen(args, _):
         s.wait_fullscreen()
         if desktop.panel:
             q.wait_until(lambda: s.panel_pixels() == 0, 10, 0.1, "the game to cover the panel")
-        d.check_identity(s, os.path.join(args.game_dir, os.pardir, "dist", "icons"))
+        check_identity(s, os.path.join(args.game_dir, os.pardir, "dist", "icons"))
         walk_screens(s, desktop.fullscreen_clicks)
         if args.screenshot:
             shot = Image.fromarray(s.screen_shot())
             shot.resize((960, 960 * shot.height // shot.width), Image.LANCZOS).save(args.screenshot, quality=80)
         desktop.close_fullscreen(s)
-        d.wait_exit_status(s, 0, "closing the full-screen window on %s" % args.desktop)
+        wait_exit_status(s, 0, "closing the full-screen window on %s" % args.desktop)
 
 
 def flow_windowed(args, _):
@@ -136,12 +160,12 @@ def flow_windowed(args, _):
         q.check(window[2:] == WINDOW, "the window is %s x %s, not %s x %s" % (window[2:] + WINDOW))
         q.check(frame != window, "%s did not frame the window" % args.desktop)
         if desktop.client_list:
-            s.check_managed()
+            check_managed(s)
         if desktop.panel:
             q.check(s.panel_pixels() > 1000, "the panel is hidden behind a window that is not full-screen")
         walk_screens(s)
         desktop.close_window(s)
-        d.wait_exit_status(s, 0, "closing the window on %s" % args.desktop)
+        wait_exit_status(s, 0, "closing the window on %s" % args.desktop)
 
 
 def flow_window_manager_started_later(args, _):
@@ -153,7 +177,7 @@ def flow_window_manager_started_later(args, _):
         s.start_openbox()
         q.wait_until(lambda: s.frame_geometry() != s.window_geometry(), 20, 0.1, "openbox to frame the window")
         s.wmctrl_close()
-        d.wait_exit_status(s, 0, "closing by a window manager started after the game")
+        wait_exit_status(s, 0, "closing by a window manager started after the game")
 
 
 def flow_fullscreen_opengl(args, _):
@@ -163,10 +187,10 @@ def flow_fullscreen_opengl(args, _):
         DESKTOPS[args.desktop].start(s)
         s.start()
         s.wait_fullscreen()
-        d.check_identity(s, os.path.join(args.game_dir, os.pardir, "dist", "icons"))
+        check_identity(s, os.path.join(args.game_dir, os.pardir, "dist", "icons"))
         s.wait_backdrop("title", 60)
         s.wmctrl_close()
-        d.wait_exit_status(s, 0, "closing the full-screen OpenGL window")
+        wait_exit_status(s, 0, "closing the full-screen OpenGL window")
         q.check("Using renderer: OpenGL" in s.log(), "the game did not render with OpenGL:\n" + s.log())
 
 
@@ -194,7 +218,7 @@ def flow_fullscreen_own_size(args, _):
             share = q.colour_mask(band, q.CLEAR_COLOUR, 6).mean()
             q.check(share > 0.98, "the %s band is not the clear colour (%.0f%% of it is)" % (name, 100 * share))
         s.wmctrl_close()
-        d.wait_exit_status(s, 0, "closing the full-screen window")
+        wait_exit_status(s, 0, "closing the full-screen window")
 
 
 for flow in (flow_fullscreen, flow_windowed, flow_window_manager_started_later, flow_fullscreen_opengl,

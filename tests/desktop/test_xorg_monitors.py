@@ -17,12 +17,11 @@ import sys
 
 import numpy as np
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
-from e2e_common import q, parse_args, run_flows  # noqa: E402
-import qs_desktop as d  # noqa: E402
-from qs_xorg import Xorg, display_state, state_changes, xrandr  # noqa: E402
+from desktop_checks import check_managed, check_others_can_grab, wait_exit_status
+from e2e_common import q, parse_args, run_flows
+import qs_desktop as d
+from qs_xorg import Xorg, display_state, state_changes, xrandr
 
 ONE = [(1920, 1080)]
 TWO = [(2560, 1440), (1920, 1080)]  # the first is the primary
@@ -88,11 +87,11 @@ def flow_fullscreen_two_monitors(args, _):
                 "the game changed the picture of the second monitor")
         q.check(s.panel_pixels(SECOND) > 1000, "the panel on the second monitor is covered")
         check_modes(s, before, "while the game runs full-screen")
-        s.check_managed()
-        s.check_others_can_grab()
+        check_managed(s)
+        check_others_can_grab(s)
         title_to_menu(s)
         s.wmctrl_close()
-        d.wait_exit_status(s, 0, "wmctrl -c on the full-screen game")
+        wait_exit_status(s, 0, "wmctrl -c on the full-screen game")
         check_modes(s, before, "after the game")
 
 
@@ -110,13 +109,13 @@ def flow_sigterm_own_size(args, _):
         s.wait_fullscreen(area=monitor)
         wait_covered(s, monitor)
         check_modes(s, before, "while the game runs full-screen")
-        s.check_others_can_grab()
+        check_others_can_grab(s)
         s.wait_backdrop("title", 60)
         said = [line for line in s.log().splitlines() if "windowed" in line.lower()]
         q.check(len(said) == 1, "the log should say once that the settings' size is for windowed play; it says %s"
                 % said)
         os.kill(s.proc.pid, signal.SIGTERM)
-        d.wait_exit_status(s, 128 + signal.SIGTERM, "SIGTERM")
+        wait_exit_status(s, 128 + signal.SIGTERM, "SIGTERM")
         check_modes(s, before, "after SIGTERM")
 
 
@@ -148,10 +147,10 @@ def flow_no_window_manager(args, _):
             wait_covered(s, monitor)
             q.check(desktop_pixels(s, other) == other[2] * other[3], "the game shows on the other monitor too")
             check_modes(s, before, "while the game runs full-screen")
-            s.check_others_can_grab()
+            check_others_can_grab(s)
             title_to_menu(s)
             s.close_request()
-            d.wait_exit_status(s, 0, "a close request")
+            wait_exit_status(s, 0, "a close request")
             check_modes(s, before, "after the game")
 
 
@@ -172,14 +171,14 @@ def flow_windows_two_monitors(args, _):
             s.start()
             window, work = s.window_geometry(), s.work_area()
             q.check(size_ok(window, work), "a %d x %d window came out as %s (work area %s)" % (size + (window, work)))
-            s.check_managed()
+            check_managed(s)
             fx, fy, fw, fh = frame = s.frame_geometry()
             inside = [m for m in (PRIMARY, SECOND)
                       if m[0] <= fx and fx + fw <= m[0] + m[2] and m[1] <= fy and fy + fh <= m[1] + m[3]]
             q.check(inside, "the framed %d x %d window %s does not sit inside one monitor" % (size + (frame,)))
             s.wait_backdrop("title", 60)
             s.wmctrl_close()
-            d.wait_exit_status(s, 0, "wmctrl -c on the window")
+            wait_exit_status(s, 0, "wmctrl -c on the window")
 
 
 def intersect(a, b):

@@ -3,16 +3,13 @@
 the checks several flows use."""
 import argparse
 import os
-import sys
 import time
 import traceback
 
 import numpy as np
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(REPO, "scripts", "e2e"))
 
-import qs_e2e as q  # noqa: E402
+import qs_e2e as q
 
 # Two display classes with different aspect bands: 4:3 (small font, bands
 # above and below) and 16:10 (large font, the image fills the window).
@@ -72,7 +69,7 @@ def save_failure_shot(s, tag):
         out = os.path.join(os.environ.get("TMPDIR", "/tmp"), "qs_e2e_failures")
         os.makedirs(out, exist_ok=True)
         path = os.path.join(out, "%s_%dx%d.png" % (tag, s.size[0], s.size[1]))
-        s.save_screenshot(path)
+        s.save_window_shot(path)
         return path
     except Exception:
         return None

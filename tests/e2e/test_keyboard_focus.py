@@ -45,7 +45,7 @@ def focus_after(s, key, base, controls, expected):
     state = {}
 
     def shows():
-        shot = s.screenshot()
+        shot = s.window_shot()
         state["ringed"] = ringed(s, shot, base, controls)
         return shot if state["ringed"] == [expected] else None
 
@@ -74,8 +74,8 @@ def flow_keyboard_focus(args, size):
         focus_after(s, "Tab", menu, controls, "Start")
         focus_after(s, "Tab", menu, controls, "Options")
         s.key("Return")
-        q.wait_until(lambda: s.backdrop() == "menu" and ringed(s, s.screenshot(), menu, controls) == [] and
-                     q.colour_mask(q.crop_box(s.screenshot(), q.button_box(s, q.DONE_Y, widen=0.8)),
+        q.wait_until(lambda: s.backdrop() == "menu" and ringed(s, s.window_shot(), menu, controls) == [] and
+                     q.colour_mask(q.crop_box(s.window_shot(), q.button_box(s, q.DONE_Y, widen=0.8)),
                                    (0x3F, 0x3F, 0x3F), 24).mean() > 0.5, 15, what="the options panel after Return")
         options = park_and_shoot(s)
         panel = {"Music On": q.MUSIC_ON_Y, "Done": q.DONE_Y}
@@ -87,12 +87,12 @@ def flow_keyboard_focus(args, size):
         focus_after(s, "Up", options, panel, "Done")
         focus_after(s, "shift+Tab", options, panel, "Music On")
         s.key("space")
-        shot = q.wait_until(lambda: (lambda shot: shot if tick_pixels(s, shot) <= 8 else None)(s.screenshot()),
+        shot = q.wait_until(lambda: (lambda shot: shot if tick_pixels(s, shot) <= 8 else None)(s.window_shot()),
                             15, what="Space to untick the focused Music On box")
         q.check(ringed(s, shot, options, panel) == ["Music On"], "the frame left Music On when it was pressed")
 
         s.key("Escape")
-        q.wait_until(lambda: q.colour_mask(q.crop_box(s.screenshot(), q.button_box(s, q.MENU_BUTTONS["Start"],
+        q.wait_until(lambda: q.colour_mask(q.crop_box(s.window_shot(), q.button_box(s, q.MENU_BUTTONS["Start"],
                                                                                     widen=0.8)),
                                            (0x3F, 0x3F, 0x3F), 24).mean() > 0.5, 15, what="the menu after Escape")
         back = park_and_shoot(s)

@@ -156,7 +156,7 @@ def flow_menu_screens(args, size):
         for leave in ("Done", "Escape"):
             s.click_plane(0, q.MENU_BUTTONS["Options"])
             park(s)
-            q.wait_until(lambda: face_share(s, s.screenshot(), q.DONE_Y) > 0.5, 15, what="the options panel")
+            q.wait_until(lambda: face_share(s, s.window_shot(), q.DONE_Y) > 0.5, 15, what="the options panel")
             options = s.wait_stable()
             if first_options is None:
                 first_options = options
@@ -173,7 +173,7 @@ def flow_menu_screens(args, size):
             else:
                 s.key("Escape")
             park(s)
-            q.wait_until(lambda: face_share(s, s.screenshot(), q.MENU_BUTTONS["Start"]) > 0.5, 15,
+            q.wait_until(lambda: face_share(s, s.window_shot(), q.MENU_BUTTONS["Start"]) > 0.5, 15,
                          what="the menu after %s on the options" % leave)
             back = s.wait_stable()
             q.check(changed_pixels(back, menu) == 0, "the menu after %s differs from the first menu" % leave)

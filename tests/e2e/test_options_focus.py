@@ -18,7 +18,7 @@ BAD_LOG = re.compile(r"error|fail|could not|cannot|missing|not found|exception",
 
 
 def button_up(s, y):
-    crop = q.crop_box(s.screenshot(), q.button_box(s, y, widen=0.8))
+    crop = q.crop_box(s.window_shot(), q.button_box(s, y, widen=0.8))
     return q.colour_mask(crop, (0x3F, 0x3F, 0x3F), 24).mean() > 0.5
 
 
@@ -47,7 +47,7 @@ def toggle(s, expect_ticked):
     s.click_plane(0, q.MUSIC_ON_Y)
     park(s)
     want = "ticked" if expect_ticked else "unticked"
-    q.wait_until(lambda: (gold_pixels(box_crop(s, s.screenshot())) > 8) == expect_ticked, 10,
+    q.wait_until(lambda: (gold_pixels(box_crop(s, s.window_shot())) > 8) == expect_ticked, 10,
                  what="the Music On box to become %s" % want)
     return box_crop(s, park_and_shoot(s))
 

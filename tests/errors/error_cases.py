@@ -21,12 +21,8 @@ import time
 import traceback
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(REPO, "scripts", "e2e"))
-
-import qs_e2e as q  # noqa: E402
-from menu_walk import MenuWalk  # noqa: E402
+import qs_e2e as q
+from menu_walk import MenuWalk
 
 ALL_SCREENS = ("splash", "title", "menu", "game")
 SCREEN = (1024, 768)

@@ -18,7 +18,7 @@ def _region_changed(s, before, box, what, timeout=15):
     def changed():
         if not s.running():
             raise q.E2EFailure("the game exited with %s waiting for %s" % (s.proc.returncode, what))
-        after = q.crop_box(s.screenshot(), box)
+        after = q.crop_box(s.window_shot(), box)
         diff = np.abs(after.astype(np.int16) - before.astype(np.int16)).max(axis=2)
         return int((diff > 40).sum()) >= 40
 
@@ -38,7 +38,7 @@ class MenuWalk:
         self.exit_box = q.clip_box(q.button_box(s, q.MENU_BUTTONS["Exit"]), s.size)
 
     def _crop(self, box):
-        return q.crop_box(self.s.screenshot(), box)
+        return q.crop_box(self.s.window_shot(), box)
 
     def _step(self, act, source, target, box, what):
         """act(), then the target screen: its image, when both screens have

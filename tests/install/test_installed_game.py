@@ -12,8 +12,7 @@ import tempfile
 
 import install_common as ic
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
-from e2e_common import q, reach_title, run_flows  # noqa: E402
+from e2e_common import q, reach_title, run_flows
 
 SCREEN = (1920, 1200)
 WINDOW = (1280, 720)

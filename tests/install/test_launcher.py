@@ -17,6 +17,7 @@ import xml.etree.ElementTree as ET
 from PIL import Image
 
 import install_common as ic
+from make_app_icon import PNG_SIZES
 
 ARGS = None
 GAME_REACHED = "ERROR: cannot open the game window"
@@ -189,7 +190,7 @@ class InstalledTreeTest(unittest.TestCase):
     def test_icons_have_the_size_of_their_folder(self):
         hicolor = os.path.join(self.prefix, "share", "icons", "hicolor")
         self.assertEqual(self.entry["Icon"], self.app_id)
-        for size in (48, 128):
+        for size in PNG_SIZES:
             with self.subTest(size=size):
                 path = os.path.join(hicolor, "%dx%d" % (size, size), "apps", self.app_id + ".png")
                 with Image.open(path) as image:

@@ -17,10 +17,9 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
-from e2e_common import q, park  # noqa: E402
-from test_menu_screens import face_share  # noqa: E402
+from e2e_common import q, park
+from test_menu_screens import face_share
 
 SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
 
@@ -44,7 +43,7 @@ def walk(s, slow):
     s.key("space")
     s.wait_backdrop("menu", 20 * t, "the menu after Space on the title")
     park(s)
-    q.wait_until(lambda: face_share(s, s.screenshot(), q.MENU_BUTTONS["Start"]) > 0.5, 20 * t,
+    q.wait_until(lambda: face_share(s, s.window_shot(), q.MENU_BUTTONS["Start"]) > 0.5, 20 * t,
                  what="the menu buttons")
     s.click_plane(0, q.MENU_BUTTONS["Start"])
     s.wait_backdrop("game", 20 * t, "the character sheet")
@@ -52,10 +51,10 @@ def walk(s, slow):
     s.wait_backdrop("menu", 20 * t, "the menu after Escape on the character sheet")
     s.click_plane(0, q.MENU_BUTTONS["Options"])
     park(s)
-    q.wait_until(lambda: face_share(s, s.screenshot(), q.DONE_Y) > 0.5, 20 * t, what="the options panel")
+    q.wait_until(lambda: face_share(s, s.window_shot(), q.DONE_Y) > 0.5, 20 * t, what="the options panel")
     s.click_plane(0, q.DONE_Y)
     park(s)
-    q.wait_until(lambda: face_share(s, s.screenshot(), q.MENU_BUTTONS["Exit"]) > 0.5, 20 * t,
+    q.wait_until(lambda: face_share(s, s.window_shot(), q.MENU_BUTTONS["Exit"]) > 0.5, 20 * t,
                  what="the menu after Done")
     s.click_plane(0, q.MENU_BUTTONS["Exit"])
     return s.wait_exit(60 * t)

@@ -3,13 +3,10 @@
 (xdotool windowclose, not a close request), or the X server ended. Either way
 the game ends by itself with status 3 and one line saying what happened: no
 X error dump, no crash, no hang."""
-import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
-from e2e_common import q, parse_args, run_flows, session  # noqa: E402
+from e2e_common import q, parse_args, run_flows, session
 
 DISPLAY_LOST = 3
 CASES = {

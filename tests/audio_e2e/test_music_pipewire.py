@@ -10,13 +10,7 @@ backend."""
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(REPO, "tests", "audio_e2e"))
-sys.path.insert(0, os.path.join(REPO, "scripts", "e2e"))
-
-import qs_desktop as d  # noqa: E402
-import test_music_heard as heard  # noqa: E402
+import test_music_heard as heard
 
 
 class PipeWireServer(heard.SoundServer):
@@ -27,12 +21,10 @@ class PipeWireServer(heard.SoundServer):
     sdl_audio_driver = ""  # empty: SDL picks, as on a desktop
 
     def start_server(self):
-        self.processes = []
-        bus = os.path.join(self.dir, "bus")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
         self.env["DISABLE_RTKIT"] = "1"
-        self._run(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus])
-        heard.q.wait_until(lambda: os.path.exists(bus), 15, 0.05, "the session bus")
+        bus, address = heard.q.start_session_bus(self.dir, self.env)
+        self.processes = [bus]
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.start_sound()
 
     def start_sound(self):
@@ -59,7 +51,7 @@ class PipeWireServer(heard.SoundServer):
 
     def _run(self, argv):
         name = "%s.%d.log" % (argv[0], len(self.processes))
-        self.processes.append(d.Process(argv, self.env, os.path.join(self.dir, name)))
+        self.processes.append(heard.q.Process(argv, os.path.join(self.dir, name), env=self.env))
 
     def stop_server(self):
         for proc in reversed(getattr(self, "processes", [])):
