@@ -362,11 +362,18 @@ class Session:
         """The pointer to a point of the screen; waits until it is there."""
         # Not `--sync`: that waits for motion, and hangs for seconds when the
         # pointer is already there. The server's own pointer is checked instead.
-        self.xdotool("mousemove", str(rx), str(ry))
+        # XWayland drops a warp now and then while the compositor is still
+        # placing a window: the move is sent again each second until it lands.
+        sent = [0.0]
 
         def arrived():
             pointer = self.gx.screen().root.query_pointer()
-            return (pointer.root_x, pointer.root_y) == (rx, ry)
+            if (pointer.root_x, pointer.root_y) == (rx, ry):
+                return True
+            if time.monotonic() - sent[0] >= 1.0:
+                self.xdotool("mousemove", str(rx), str(ry))
+                sent[0] = time.monotonic()
+            return False
 
         wait_until(arrived, 10, 0.01, "the pointer to reach %d, %d" % (rx, ry))
 

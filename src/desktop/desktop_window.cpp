@@ -127,16 +127,17 @@ void DesktopWindow::show(const WindowSetup& setup) {
             requestFullscreenMonitor(display, window, setup.fullscreenHead);
             XSync(display, False);
         }
-        // The state the window was mapped with is enough for most window
-        // managers. The request is only for one that ignored it: weston's
-        // misplaces a window that asks again for the state it already has.
+        // The state the window was mapped with is enough for a window manager
+        // that keeps it. One that dropped it is asked again; asking one that
+        // kept it only misleads it (weston's then leaves the window under its
+        // panel).
         const auto askAgain = std::chrono::steady_clock::now() + SetupTimeout / 2;
         waitUntil([&] { return covers(setup.rect) || std::chrono::steady_clock::now() > askAgain; });
-        if (!covers(setup.rect)) {
+        if (!covers(setup.rect) && !hasFullscreenState(display, window)) {
             requestFullscreen(display, window);
             XSync(display, False);
-            waitUntil([&] { return covers(setup.rect); });
         }
+        waitUntil([&] { return covers(setup.rect); });
     }
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes)) {

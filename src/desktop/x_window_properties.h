@@ -29,6 +29,9 @@ void setPlaceAndFixedSize(_XDisplay* display, unsigned long window, const Screen
 // window manager honours as it maps it.
 void setFullscreenState(_XDisplay* display, unsigned long window);
 
+// True while the window's _NET_WM_STATE lists _NET_WM_STATE_FULLSCREEN.
+bool hasFullscreenState(_XDisplay* display, unsigned long window);
+
 // Asks the window manager to make the mapped window full-screen (EWMH).
 void requestFullscreen(_XDisplay* display, unsigned long window);
 
