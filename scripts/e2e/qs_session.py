@@ -213,6 +213,7 @@ class Session:
         self.workdir = os.path.join(self.tmp, "game")
         self.keep_dir = keep_dir
         self.xvfb = None
+        self._at_close = []
         self.game_process = None
         self.proc = None
         self.window = None
@@ -303,8 +304,14 @@ class Session:
         finally:
             if self.xvfb:
                 self.xvfb.stop()
+            for release in self._at_close:
+                release()
             if not self.keep_dir:
                 shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def on_close(self, release):
+        """Calls release() when the session closes, after its X server stops."""
+        self._at_close.append(release)
 
     def __enter__(self):
         return self

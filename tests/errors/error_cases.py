@@ -15,6 +15,7 @@ import argparse
 import os
 import random
 import shutil
+import socket
 import sys
 import tempfile
 import time
@@ -226,12 +227,36 @@ def entry_cases(game_dir, how):
 # ---------------------------------------------------------------- devices
 
 
+def claim_dead_display(s):
+    """A display number where no server answers, held for the session: its
+    abstract socket is bound but never listened on, so X servers started
+    with -displayfd pass it by and a client is refused at once (and finds
+    no socket file either)."""
+    for number in range(200, 1000):
+        held = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            held.bind("\0/tmp/.X11-unix/X%d" % number)
+        except OSError:
+            held.close()
+            continue
+        if os.path.exists("/tmp/.X11-unix/X%d" % number):
+            held.close()
+            continue
+        s.on_close(held.close)
+        return number
+    raise q.E2EFailure("no free display number to hold")
+
+
 def device_cases():
     def no_display(s):
         del s.env["DISPLAY"]
 
     def server_gone(s):
+        # The display's number stays claimed once its server is gone, or the
+        # next test to start a server in parallel would get it and the game
+        # would open its window there.
         s.xvfb.stop()
+        s.env["DISPLAY"] = ":%d" % claim_dead_display(s)
 
     return [
         Case("no X display (DISPLAY unset)", expect="error", before=no_display),
