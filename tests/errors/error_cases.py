@@ -252,10 +252,9 @@ def device_cases():
         del s.env["DISPLAY"]
 
     def server_gone(s):
-        # The display's number stays claimed once its server is gone, or the
-        # next test to start a server in parallel would get it and the game
+        # A held number, not the session's own server stopped: a test starting
+        # a server in parallel could take that number at once, and the game
         # would open its window there.
-        s.xvfb.stop()
         s.env["DISPLAY"] = ":%d" % claim_dead_display(s)
 
     return [
