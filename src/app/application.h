@@ -34,7 +34,8 @@ public:
     bool OnEvent(const irr::SEvent& event) override;
     // Draws frames until the device stops: Exit, or the window was closed.
     void run();
-    // One turn of the loop: a frame, the timer on the splash and title, a yield.
+    // One turn of the loop: the timer on the splash and title, a frame when
+    // the picture changed, then a sleep until something is due.
     void runFrame();
     // False when no device could be opened; run() then returns at once.
     bool started() const { return device != nullptr; }
@@ -71,6 +72,9 @@ private:
     void waitForNextTurn();
     bool readWindowEvents();
     bool windowShown() const;
+    bool drawsOnChange() const;
+    bool frameDue(FramePacer::Clock::time_point now) const;
+    bool timerPolled() const;
     void enterTitle();
     void changeScreen(ScreenState next, irr::video::ITexture* image);
     void changeScreen(ScreenState next);
@@ -126,6 +130,10 @@ private:
     ScreenState state = ScreenSplash;
     OneShotTimer timer;
     FramePacer framePacer;
+    // The picture may differ from the last frame drawn (input, a window
+    // event); the timer changed it, which shows without waiting for the pacer.
+    bool pictureChanged = true;
+    bool timerFired = false;
 
     // The game's own parts.
     Character character;

@@ -30,6 +30,13 @@ public:
         return running && static_cast<irr::u32>(now - startMs) > durationMsValue;
     }
     TimerEvent event() const { return carried; }
+    bool isRunning() const { return running; }
+    // Milliseconds from `now` until hasExpired() turns true; 0 once it is.
+    // Meaningless while the timer is stopped.
+    irr::u32 msUntilExpiry(irr::u32 now) const {
+        const irr::u32 elapsed = now - startMs;
+        return elapsed > durationMsValue ? 0 : durationMsValue - elapsed + 1;
+    }
 
 private:
     irr::u32 startMs = 0;

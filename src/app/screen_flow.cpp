@@ -3,10 +3,12 @@
 #include "app/application.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "app/screen_images.h"
 #include "app/stop_signals.h"
+#include "app/turn_wait.h"
 #include "audio/music_player.h"
 #include "gui/gui_ids.h"
 #include "gui/screen_gui.h"
@@ -16,7 +18,7 @@ using namespace irr;
 namespace {
 
 const u32 BlinkHalfPeriodMs = 500;
-// Longest sleep of one turn of the loop.
+// Longest sleep of one turn without a window to wait on.
 const int LongestSleepMs = 100;
 const video::SColor ClearColour(0xFF3F3F3F);
 
@@ -32,6 +34,13 @@ bool isLeftButtonRelease(const SEvent& event) {
 bool isGuiEvent(const SEvent& event, gui::EGUI_EVENT_TYPE type) {
     return event.EventType == EET_GUI_EVENT && event.GUIEvent.EventType == type &&
            event.GUIEvent.Caller != nullptr;
+}
+
+// Input may change what the screen shows (a hovered or pressed button, the
+// focus, another screen), and GUI events report such changes.
+bool changesPicture(const SEvent& event) {
+    return event.EventType == EET_KEY_INPUT_EVENT || event.EventType == EET_MOUSE_INPUT_EVENT ||
+           event.EventType == EET_GUI_EVENT;
 }
 
 // The id of the button this event reports a click of, or GuiIdNone.
@@ -89,48 +98,91 @@ void Application::run() {
 bool Application::readWindowEvents() {
     if (desktopWindow) {
         desktopWindow->readEvents();
+        if (desktopWindow->takeRepaintRequest()) {
+            pictureChanged = true;
+        }
     }
     return !windowDestroyedFromOutside();
 }
 
 bool Application::windowShown() const { return !desktopWindow || desktopWindow->isShown(); }
 
-// A turn draws only what someone can see, and no sooner than the pacer
-// allows; the timers and the splash's image loading go on regardless.
+// Nothing in the game moves by itself between two events: the engine's own
+// time-driven drawing (tooltips, a text cursor's blink, animated sprites,
+// scene node animators) is all unused here, so only input, the timer and
+// the window's own events can change the picture.
+bool Application::drawsOnChange() const { return frameLimit != FrameLimitOff; }
+
+// A frame is drawn when the picture may have changed and someone can see
+// it; input waits for the pacer, a timer's change shows at once (it comes
+// at most every half second). With frame_limit 0, every turn draws.
+bool Application::frameDue(FramePacer::Clock::time_point now) const {
+    if (!windowShown()) {
+        return false;
+    }
+    if (!drawsOnChange()) {
+        return true;
+    }
+    return timerFired || (pictureChanged && framePacer.isDue(now));
+}
+
+// A turn: the timers, a frame if one is due, the splash's image loading,
+// and a sleep until something is due. Right after a frame the loop goes
+// round once more without sleeping: that turn sends the frame to the X
+// server and reads the input that came while it was drawn.
 void Application::runFrame() {
-    if (state == ScreenSplash || state == ScreenTitle) {
+    if (timerPolled()) {
         updateTimer();
     }
     const FramePacer::Clock::time_point now = FramePacer::Clock::now();
-    if (windowShown() && framePacer.isDue(now)) {
+    const bool draw = frameDue(now);
+    if (draw) {
         drawFrame(state != ScreenSplash);
         framePacer.frameDrawn(now);
     }
     if (state == ScreenSplash) {
         loadNextScreenImage();
     }
-    waitForNextTurn();
+    if (!(draw && drawsOnChange())) {
+        waitForNextTurn();
+    }
 }
 
-// Hidden, the loop wakes in short steps for the timers, or at once when the
-// window shows again. Shown, it sleeps until the next frame is due (input
-// waits at most that long), or only yields when frames are not limited.
+bool Application::timerPolled() const { return state == ScreenSplash || state == ScreenTitle; }
+
+// Sleeps until the next thing that may change the picture: an event on the
+// window's connection (input, exposure), a stop signal, the timer, or the
+// moment the pacer allows a frame the picture already waits for. Drawing
+// every turn (frame_limit 0), a shown window only yields.
 void Application::waitForNextTurn() {
-    if (!windowShown()) {
-        desktopWindow->waitForEvent(LongestSleepMs);
-        return;
-    }
-    if (!framePacer.limits()) {
+    if (windowShown() && !drawsOnChange()) {
         device->yield();
         return;
     }
-    const auto wait = framePacer.nextDue() - FramePacer::Clock::now();
-    if (wait > FramePacer::Clock::duration::zero()) {
-        const FramePacer::Clock::duration longest = std::chrono::milliseconds(LongestSleepMs);
-        std::this_thread::sleep_for(std::min(wait, longest));
+    if (state == ScreenSplash && !imagesToLoad.empty()) {
+        return;
+    }
+    std::optional<long> timerMs;
+    if (timerPolled() && timer.isRunning()) {
+        timerMs = timer.msUntilExpiry(device->getTimer()->getRealTime());
+    }
+    std::optional<long> frameMs;
+    if (windowShown() && pictureChanged) {
+        const auto untilDue = framePacer.nextDue() - FramePacer::Clock::now();
+        frameMs = std::chrono::ceil<std::chrono::milliseconds>(untilDue).count();
+    }
+    const int waitMs = turnWaitMs(timerMs, frameMs);
+    if (desktopWindow) {
+        desktopWindow->waitForEvent(waitMs, stopSignalWakeFd());
+    } else {
+        // The window-less device of the tests has no events to wait for.
+        const int sleepMs = waitMs < 0 ? LongestSleepMs : std::min(waitMs, LongestSleepMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
     }
 }
 
+// Every frame shows the picture as it is now, so nothing waits to be drawn
+// after it.
 void Application::drawFrame(bool withGui) {
     videoDriver->beginScene(true, true, ClearColour, video::SExposedVideoData(), nullptr);
     sceneManager->drawAll();
@@ -138,6 +190,8 @@ void Application::drawFrame(bool withGui) {
         guiEnv->drawAll();
     }
     videoDriver->endScene();
+    pictureChanged = false;
+    timerFired = false;
 }
 
 void Application::enterTitle() {
@@ -174,6 +228,7 @@ void Application::updateTimer() {
 }
 
 void Application::onTimer(TimerEvent event) {
+    timerFired = true;
     switch (event) {
     case TimerBlink:
         screenGui->toggleBlink();
@@ -195,6 +250,9 @@ void Application::requestExit() {
 }
 
 bool Application::OnEvent(const SEvent& event) {
+    if (changesPicture(event)) {
+        pictureChanged = true;
+    }
     switch (state) {
     case ScreenTitle:
         return onTitleEvent(event);

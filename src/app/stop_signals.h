@@ -10,3 +10,7 @@ void watchStopSignals();
 
 // The signal that asked the game to end, or 0.
 int stopSignal();
+
+// Readable once a stop signal has come (-1 before watchStopSignals()): a
+// wait for events also waits on it.
+int stopSignalWakeFd();

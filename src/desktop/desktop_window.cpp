@@ -1,5 +1,6 @@
 #include "desktop/desktop_window.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -24,8 +25,10 @@ const auto SetupTimeout = std::chrono::seconds(2);
 // colour before the first frame.
 const unsigned long BackgroundPixel = 0x3F3F3F;
 
-const long WindowEvents = StructureNotifyMask | VisibilityChangeMask | FocusChangeMask | KeyPressMask |
-                          KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+// Exposure: without a compositor, a part uncovered by another window is
+// lost until the game draws it again.
+const long WindowEvents = StructureNotifyMask | VisibilityChangeMask | ExposureMask | FocusChangeMask |
+                          KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
 struct VisualChoice {
     Visual* visual;
@@ -64,6 +67,10 @@ DesktopWindow::DesktopWindow(Display* connection, const WindowSetup& setup) : di
     if (!window) {
         return;
     }
+    // A held key then repeats presses only, with one release at the end: a
+    // repeat's release cannot be taken for the player letting go, however
+    // its press arrives.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
     show(setup);
     monitorRate = monitorRefreshRate(display, window);
 }
@@ -188,13 +195,21 @@ void DesktopWindow::handle(const XEvent& event) {
         break;
     case MapNotify:
         mapped = true;
+        repaintRequested = true;
         break;
     case VisibilityNotify:
         obscured = event.xvisibility.state == VisibilityFullyObscured;
+        repaintRequested = true;
         break;
-    case ConfigureNotify:
-        shownSize = core::dimension2du(static_cast<u32>(event.xconfigure.width), static_cast<u32>(event.xconfigure.height));
+    case Expose:
+        repaintRequested = true;
         break;
+    case ConfigureNotify: {
+        const core::dimension2du size(static_cast<u32>(event.xconfigure.width), static_cast<u32>(event.xconfigure.height));
+        repaintRequested = repaintRequested || size != shownSize;
+        shownSize = size;
+        break;
+    }
     case ClientMessage:
         if (isCloseRequest(event)) {
             closeRequested = true;
@@ -212,9 +227,9 @@ bool DesktopWindow::isCloseRequest(const XEvent& event) const {
            static_cast<Atom>(event.xclient.data.l[0]) == XInternAtom(display, "WM_DELETE_WINDOW", False);
 }
 
-// A held key makes X send release and press pairs with the same time: the
-// release is dropped, so that the game sees one long press, as it does from
-// the engine's own window.
+// Where the server cannot leave out a held key's repeated releases, X sends
+// release and press pairs with the same time: the release is dropped, so
+// that the game sees one long press, as it does from the engine's own window.
 void DesktopWindow::repeatOrPost(const XEvent& event) {
     if (!device) {
         return;
@@ -232,10 +247,18 @@ void DesktopWindow::repeatOrPost(const XEvent& event) {
     }
 }
 
-void DesktopWindow::waitForEvent(int timeoutMs) const {
+bool DesktopWindow::takeRepaintRequest() {
+    const bool requested = repaintRequested;
+    repaintRequested = false;
+    return requested;
+}
+
+void DesktopWindow::waitForEvent(int timeoutMs, int alsoWakeFd) const {
+    // XPending also sends what is still queued for the server, so nothing
+    // the game asked for waits in the buffer while the game sleeps.
     if (!window || XPending(display) > 0) {
         return;
     }
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, 1, timeoutMs);
+    pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {alsoWakeFd, POLLIN, 0}};
+    poll(watched, alsoWakeFd >= 0 ? 2 : 1, timeoutMs);
 }

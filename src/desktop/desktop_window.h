@@ -57,9 +57,15 @@ public:
     // other windows: nobody would see a frame drawn now. As of the last
     // readEvents().
     bool isShown() const { return mapped && !obscured; }
-    // Waits until this connection has an event (the window shown again, say)
-    // or `timeoutMs` have passed.
-    void waitForEvent(int timeoutMs) const;
+    // True when the desktop lost or never had the window's picture since the
+    // last call: it was exposed (uncovered, mapped) or changed its size, so
+    // a frame must be drawn even though the game's picture did not change.
+    // As of the last readEvents().
+    bool takeRepaintRequest();
+    // Waits until this connection has an event (the window shown again, say),
+    // `alsoWakeFd` (if not -1) is readable, or `timeoutMs` have passed (-1:
+    // no time limit).
+    void waitForEvent(int timeoutMs, int alsoWakeFd = -1) const;
     // The refresh rate of the monitor the window is on, in Hz.
     double refreshRate() const { return monitorRate; }
 
@@ -81,5 +87,6 @@ private:
     bool destroyed = false;
     bool mapped = false;
     bool obscured = false;
+    bool repaintRequested = false;
     double monitorRate = DefaultRefreshRate;
 };
