@@ -88,7 +88,9 @@ void Application::run() {
     if (!device) {
         return;
     }
-    while (device->run() && !stopSignal() && readWindowEvents()) {
+    // The window's events first: a close request among them closes the
+    // device, and run() then says so before the loop would sleep.
+    while (readWindowEvents() && device->run() && !stopSignal()) {
         runFrame();
     }
 }
