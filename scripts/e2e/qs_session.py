@@ -159,13 +159,18 @@ def settings_text(width=None, height=None, driver="software", display_type="wind
 
 
 class Cover:
-    """A window of another client over the whole screen, while shown."""
+    """A window of another client over the whole screen, or over `box` (x,
+    y, w, h) of the game window, while shown."""
 
-    def __init__(self, s):
+    def __init__(self, s, box=None):
         self.x = xdisplay.Display(s.xvfb.name)
         screen = self.x.screen()
+        if box is None:
+            x, y, w, h = 0, 0, screen.width_in_pixels, screen.height_in_pixels
+        else:
+            x, y, w, h = box[0] + s.origin[0], box[1] + s.origin[1], box[2], box[3]
         self.window = screen.root.create_window(
-            0, 0, screen.width_in_pixels, screen.height_in_pixels, 0, screen.root_depth, X.InputOutput,
+            x, y, w, h, 0, screen.root_depth, X.InputOutput,
             X.CopyFromParent, background_pixel=screen.black_pixel, override_redirect=True)
 
     def show(self):
