@@ -143,12 +143,36 @@ void Application::resetState() {
 }
 
 void Application::createBackdrop() {
-    textDepth = textDepthForWindow(screenWidth, screenHeight);
+    laidOutSize = videoDriver->getScreenSize();
     backdropNode = sceneManager->addMeshSceneNode(loadPlaneMesh(), nullptr, -1, core::vector3df(0, 0, 0),
                                                   core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
     backdropNode->setMaterialFlag(video::EMF_LIGHTING, true);
-    backdropNode->setPosition(core::vector3df(0, 0, BackdropBaseDistance + textDepth));
+    placeBackdrop();
     backdropNode->setMaterialTexture(0, videoDriver->getTexture(SplashImage));
+}
+
+// The plane stands back by the text depth the window's shape asks for.
+void Application::placeBackdrop() {
+    textDepth = textDepthForWindow(screenWidth, screenHeight);
+    backdropNode->setPosition(core::vector3df(0, 0, BackdropBaseDistance + textDepth));
+}
+
+void Application::followRenderSize() {
+    const core::dimension2du size = videoDriver->getScreenSize();
+    if (size == laidOutSize || size.Width == 0 || size.Height == 0) {
+        return;
+    }
+    laidOutSize = size;
+    screenWidth = static_cast<s32>(size.Width);
+    screenHeight = static_cast<s32>(size.Height);
+    logSize("Window size", size);
+    placeBackdrop();
+    camera->setAspectRatio(static_cast<f32>(size.Width) / static_cast<f32>(size.Height));
+    camera->setFarValue(cameraFarValue(textDepth));
+    if (screenGui) {
+        screenGui->layOut(textDepth, state);
+    }
+    pictureChanged = true;
 }
 
 // The plane from the resources, or, when that is missing or broken, the same

@@ -133,6 +133,7 @@ bool Application::frameDue(FramePacer::Clock::time_point now) const {
 // round once more without sleeping: that turn sends the frame to the X
 // server and reads the input that came while it was drawn.
 void Application::runFrame() {
+    followRenderSize();
     if (timerPolled()) {
         updateTimer();
     }

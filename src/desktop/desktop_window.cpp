@@ -206,8 +206,11 @@ void DesktopWindow::handle(const XEvent& event) {
         break;
     case ConfigureNotify: {
         const core::dimension2du size(static_cast<u32>(event.xconfigure.width), static_cast<u32>(event.xconfigure.height));
-        repaintRequested = repaintRequested || size != shownSize;
-        shownSize = size;
+        if (size != shownSize) {
+            shownSize = size;
+            repaintRequested = true;
+            tellEngineTheSize();
+        }
         break;
     }
     case ClientMessage:
@@ -220,6 +223,29 @@ void DesktopWindow::handle(const XEvent& event) {
         repeatOrPost(event);
         break;
     }
+}
+
+// The engine reads the window's size once, and learns a new one only from a
+// ConfigureNotify on its own connection. It does listen for that on the
+// hidden child window it made inside ours: resizing the child to match tells
+// it, and it remakes its image and calls the driver's OnResize itself. The
+// sync makes sure the engine's connection has the event before the game asks
+// the device for its next turn.
+void DesktopWindow::tellEngineTheSize() {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!device || !XQueryTree(display, window, &root, &parent, &children, &count)) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        XResizeWindow(display, children[i], shownSize.Width, shownSize.Height);
+    }
+    if (children) {
+        XFree(children);
+    }
+    XSync(display, False);
 }
 
 bool DesktopWindow::isCloseRequest(const XEvent& event) const {

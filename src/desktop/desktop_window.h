@@ -74,6 +74,7 @@ private:
     void show(const WindowSetup& setup);
     // True while the window lies exactly on `monitor`.
     bool covers(const ScreenRect& monitor) const;
+    void tellEngineTheSize();
     void handle(const union _XEvent& event);
     void repeatOrPost(const union _XEvent& event);
     bool isCloseRequest(const union _XEvent& event) const;
