@@ -58,10 +58,12 @@ DesktopWindow::DesktopWindow(Display* connection, const WindowSetup& setup) : di
     if (!display) {
         return;
     }
-    watchXFailures(display);
     create(setup);
-    watchGameWindow(window);
     if (!window) {
+        return;
+    }
+    watchGameWindow(window);
+    if (destroyed) {
         return;
     }
     show(setup);
@@ -82,9 +84,14 @@ DesktopWindow::~DesktopWindow() {
     XCloseDisplay(display);
 }
 
+// Everything up to the map is checked: a window that cannot be made, or not
+// with its properties, is no window (a visual the server refuses, a size it
+// cannot have). One that another program destroyed meanwhile (it can find
+// the window by its name) is a window lost.
 void DesktopWindow::create(const WindowSetup& setup) {
     const Window root = DefaultRootWindow(display);
     const VisualChoice visual = visualFor(display, setup.visual);
+    XRequestTrap trap(display);
     XSetWindowAttributes attributes{};
     colormap = XCreateColormap(display, root, visual.visual, AllocNone);
     attributes.colormap = colormap;
@@ -106,6 +113,16 @@ void DesktopWindow::create(const WindowSetup& setup) {
     if (setup.fullscreen) {
         setFullscreenState(display, window);
     }
+    if (!trap.failed()) {
+        return;
+    }
+    // The window's DestroyNotify is queued if it ever existed.
+    XEvent event;
+    if (XCheckTypedWindowEvent(display, window, DestroyNotify, &event)) {
+        markDestroyed();
+        return;
+    }
+    window = 0;
 }
 
 // The screens are laid out once, for the size the window has when shown:
@@ -122,6 +139,9 @@ void DesktopWindow::show(const WindowSetup& setup) {
         }
     };
     waitUntil([&] { return mapped; });
+    if (destroyed) {
+        return;
+    }
     if (setup.fullscreen && windowManagerRuns(display)) {
         if (setup.fullscreenHead >= 0) {
             requestFullscreenMonitor(display, window, setup.fullscreenHead);
@@ -163,16 +183,31 @@ void DesktopWindow::attach(IrrlichtDevice* engine) {
 }
 
 void DesktopWindow::readEvents() {
-    const bool before = destroyed;
     while (window && !destroyed && XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         handle(event);
     }
-    destroyed = destroyed || (window && gameWindowFailed());
-    if (destroyed && !before) {
-        logMessage("The game window was destroyed by another program; the game ends");
+    if (window && gameWindowFailed()) {
+        markDestroyed();
     }
+}
+
+bool DesktopWindow::stillThere() {
+    if (window && !destroyed) {
+        XSync(display, False);
+        readEvents();
+    }
+    return window && !destroyed;
+}
+
+void DesktopWindow::markDestroyed() {
+    if (destroyed) {
+        return;
+    }
+    destroyed = true;
+    noteGameWindowGone();
+    logMessage("The game window was destroyed by another program; the game ends");
 }
 
 void DesktopWindow::handle(const XEvent& event) {
@@ -181,7 +216,7 @@ void DesktopWindow::handle(const XEvent& event) {
     }
     switch (event.type) {
     case DestroyNotify:
-        destroyed = true;
+        markDestroyed();
         break;
     case UnmapNotify:
         mapped = false;
