@@ -5,7 +5,8 @@ ended, or the game's connection closed by the server (XKillClient), on the
 title and at the instants of the start that matter, on both renderers. The
 game ends by itself with the documented status and exactly one line saying
 what happened: no X error dump, no crash, no hang. A probe window destroyed
-under the game does not stop it."""
+under the game does not stop it, nor a window manager's frame that leaves no
+room for the window."""
 import sys
 
 from e2e_common import q, parse_args, run_flows, session
@@ -22,6 +23,16 @@ ENDINGS = (DESTROYED, GONE, CLOSED, GONE_AT_START, "ERROR: cannot open the game 
 # Xlib's own reports, and the game's line for an X error it did not expect.
 NOISE = ("X Error", "XIO", "X connection to", "X error")
 WINDOW = (800, 600)
+SMALLEST = (520, 400)
+
+
+def frame_filling_the_screen(s, x, probe):
+    """Answers the game's question for the frame (as a window manager does,
+    in the probe's _NET_FRAME_EXTENTS) with one wider and higher than the
+    screen: left, right, top, bottom."""
+    window = x.create_resource_object("window", probe)
+    window.change_property(x.intern_atom("_NET_FRAME_EXTENTS"), x.intern_atom("CARDINAL"), 32, [700, 700, 500, 500])
+    x.sync()
 
 
 class Case:
@@ -29,8 +40,9 @@ class Case:
     qs_faults.INSTANTS of the start; `line` None: the game goes on, and a
     close request on the title ends it with status 0."""
 
-    def __init__(self, when, act, driver, status, line):
+    def __init__(self, when, act, driver, status, line, window=WINDOW):
         self.when, self.act, self.driver, self.status, self.line = when, act, driver, status, line
+        self.window = window
         self.name = "%s at %s (%s)" % (act.__name__, when, driver)
 
 
@@ -51,6 +63,8 @@ def cases():
             Case("probe created", kill_server, driver, CANNOT_OPEN, GONE_AT_START),
         ]
     table.append(Case("probe created", destroy_window, "software", 0, None))
+    # Once a window of no size (or of 65526 x 65526) that never drew a frame.
+    table.append(Case("probe created", frame_filling_the_screen, "software", 0, None, window=SMALLEST))
     return table
 
 
@@ -79,6 +93,7 @@ def make_flow(case):
                     interloper.wait_done(60)
                 if case.line is None:
                     s.wait_window(60)
+                    q.check(tuple(s.size) == case.window, "%s: the window is %r" % (case.name, s.size))
                     s.wait_backdrop("title", 60)
                     s.close_request()
             check_ending(s, case, s.wait_exit(30))
