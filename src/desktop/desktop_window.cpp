@@ -122,6 +122,8 @@ void DesktopWindow::create(const WindowSetup& setup) {
         markDestroyed();
         return;
     }
+    // Whatever of it was made goes with the connection, closed as the game
+    // ends.
     window = 0;
 }
 
