@@ -15,7 +15,7 @@ namespace {
 
 // A live server answers a new connection in a few milliseconds, a busy one
 // in some more.
-const auto ProbePatience = std::chrono::milliseconds(700);
+const auto ProbePatience = std::chrono::milliseconds(1500);
 
 }  // namespace
 
