@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/screen_images.h"
-#include "app/window_size.h"
+#include "common/window_size.h"
 #include "audio/music_player.h"
 #include "common/game_title.h"
 #include "common/log.h"

@@ -16,7 +16,8 @@ int main() {
                                  return openGameDevice(std::move(display), monitor, request);
                              }});
     if (!application.started()) {
-        return 1;
+        // A window destroyed before the engine could draw into it.
+        return application.windowDestroyedFromOutside() ? ExitStatusDisplayLost : ExitStatusCannotOpen;
     }
     application.run();
     if (application.windowDestroyedFromOutside()) {

@@ -61,10 +61,12 @@ DesktopWindow::DesktopWindow(Display* connection, const WindowSetup& setup) : di
     if (!display) {
         return;
     }
-    watchXFailures(display);
     create(setup);
-    watchGameWindow(window);
     if (!window) {
+        return;
+    }
+    watchGameWindow(window);
+    if (destroyed) {
         return;
     }
     // A held key then repeats presses only, with one release at the end: a
@@ -89,9 +91,14 @@ DesktopWindow::~DesktopWindow() {
     XCloseDisplay(display);
 }
 
+// Everything up to the map is checked: a window that cannot be made, or not
+// with its properties, is no window (a visual the server refuses, a size it
+// cannot have). One that another program destroyed meanwhile (it can find
+// the window by its name) is a window lost.
 void DesktopWindow::create(const WindowSetup& setup) {
     const Window root = DefaultRootWindow(display);
     const VisualChoice visual = visualFor(display, setup.visual);
+    XRequestTrap trap(display);
     XSetWindowAttributes attributes{};
     colormap = XCreateColormap(display, root, visual.visual, AllocNone);
     attributes.colormap = colormap;
@@ -113,6 +120,18 @@ void DesktopWindow::create(const WindowSetup& setup) {
     if (setup.fullscreen) {
         setFullscreenState(display, window);
     }
+    if (!trap.failed()) {
+        return;
+    }
+    // The window's DestroyNotify is queued if it ever existed.
+    XEvent event;
+    if (XCheckTypedWindowEvent(display, window, DestroyNotify, &event)) {
+        markDestroyed();
+        return;
+    }
+    // Whatever of it was made goes with the connection, closed as the game
+    // ends.
+    window = 0;
 }
 
 // The screens are laid out once, for the size the window has when shown:
@@ -129,6 +148,9 @@ void DesktopWindow::show(const WindowSetup& setup) {
         }
     };
     waitUntil([&] { return mapped; });
+    if (destroyed) {
+        return;
+    }
     if (setup.fullscreen && windowManagerRuns(display)) {
         if (setup.fullscreenHead >= 0) {
             requestFullscreenMonitor(display, window, setup.fullscreenHead);
@@ -170,16 +192,31 @@ void DesktopWindow::attach(IrrlichtDevice* engine) {
 }
 
 void DesktopWindow::readEvents() {
-    const bool before = destroyed;
     while (window && !destroyed && XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         handle(event);
     }
-    destroyed = destroyed || (window && gameWindowFailed());
-    if (destroyed && !before) {
-        logMessage("The game window was destroyed by another program; the game ends");
+    if (window && gameWindowFailed()) {
+        markDestroyed();
     }
+}
+
+bool DesktopWindow::stillThere() {
+    if (window && !destroyed) {
+        XSync(display, False);
+        readEvents();
+    }
+    return window && !destroyed;
+}
+
+void DesktopWindow::markDestroyed() {
+    if (destroyed) {
+        return;
+    }
+    destroyed = true;
+    noteGameWindowGone();
+    logMessage("The game window was destroyed by another program; the game ends");
 }
 
 void DesktopWindow::handle(const XEvent& event) {
@@ -188,7 +225,7 @@ void DesktopWindow::handle(const XEvent& event) {
     }
     switch (event.type) {
     case DestroyNotify:
-        destroyed = true;
+        markDestroyed();
         break;
     case UnmapNotify:
         mapped = false;

@@ -23,13 +23,14 @@ struct WindowSetup {
 // protocol, size hints, full-screen state) before it is first mapped, then
 // shown; the engine draws into it. X delivers the window's input, close
 // requests and visibility to this connection, which hands the input and the
-// close requests to the engine's device. Installs the game's handlers for X
-// errors and a lost display (x_failures.h).
+// close requests to the engine's device. Its requests up to the map are
+// checked through an XRequestTrap (x_failures.h).
 class DesktopWindow {
 public:
     // Takes the display over. Shows the window and waits (2 s at most) for
     // the window manager to place it; isOpen() is false when no window could
-    // be made.
+    // be made, destroyedFromOutside() true when another program destroyed it
+    // meanwhile.
     DesktopWindow(_XDisplay* display, const WindowSetup& setup);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
@@ -53,6 +54,9 @@ public:
     // True once the window has been destroyed by another program, as of the
     // last readEvents().
     bool destroyedFromOutside() const { return destroyed; }
+    // Asks the server (a round trip) and reads the events: true while the
+    // window still exists.
+    bool stillThere();
     // False while the window is unmapped (minimised) or fully covered by
     // other windows: nobody would see a frame drawn now. As of the last
     // readEvents().
@@ -72,6 +76,8 @@ public:
 private:
     void create(const WindowSetup& setup);
     void show(const WindowSetup& setup);
+    // Notes the window gone and logs its one line, once.
+    void markDestroyed();
     // True while the window lies exactly on `monitor`.
     bool covers(const ScreenRect& monitor) const;
     void tellEngineTheSize();

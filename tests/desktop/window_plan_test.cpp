@@ -72,6 +72,35 @@ TEST(WindowPlan, TheWindowManagersFrameFitsInTheWorkAreaToo) {
     expectRect(planWindow(false, 1280, 720, Wide.rect, work, frame), {639, 40 + 329, 1280, 720});
 }
 
+// A frame as large as the work area, or a monitor smaller than the smallest
+// window, once planned a window of no size (a failed XCreateWindow) or of
+// 65526 pixels (a negative size sent as unsigned).
+TEST(WindowPlan, NeverBelowTheSmallestWindow) {
+    struct Case {
+        bool fullscreen;
+        ScreenRect monitor, work;
+        FrameExtents frame;
+        ScreenRect want;
+    };
+    const ScreenRect tiny{100, 50, 320, 240};
+    const Case cases[] = {
+        // The frame takes the whole work area: the window starts at its corner.
+        {false, Wide.rect, {0, 40, 2560, 1400}, {1280, 1280, 700, 700}, {0, 40, 520, 400}},
+        // A frame larger still.
+        {false, Wide.rect, {0, 40, 2560, 1400}, {5000, 5000, 5000, 5000}, {0, 40, 520, 400}},
+        // A monitor smaller than the smallest window, in a window and full-screen.
+        {false, tiny, {}, {}, {100, 50, 520, 400}},
+        {true, tiny, {}, {}, {100, 50, 520, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fullscreen ? "full-screen" : "window");
+        expectRect(planWindow(c.fullscreen, 0, 0, c.monitor, c.work, c.frame), c.want);
+        expectRect(planWindow(c.fullscreen, 1, 1, c.monitor, c.work, c.frame), c.want);
+    }
+    // Only the height is short: the width is still the one asked for.
+    expectRect(planWindow(false, 800, 600, Wide.rect, {0, 1100, 2560, 340}), {880, 1100, 800, 400});
+}
+
 TEST(ScreenRects, IntersectionIsEmptyWhenTheyDoNotMeet) {
     expectRect(intersect(Wide.rect, {2000, 1000, 1000, 1000}), {2000, 1000, 560, 440});
     EXPECT_TRUE(intersect(Wide.rect, Side.rect).empty());
