@@ -316,6 +316,9 @@ TEST(BassLayer, RejectsFilesThatAreNotMp3Audio) {
                              "loop44_stereo.wav", "no_such_file.mp3"})
         EXPECT_EQ(openFile(fixture(name)), 0u) << name;
     EXPECT_EQ(openFile(dir.path()), 0u) << "a directory";
+    const std::string fifo = dir.path() + "/fifo.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(openFile(fifo), 0u) << "a FIFO with no writer, returned at once";
     EXPECT_EQ(BASS_StreamCreateFile(FALSE, nullptr, 0, 0, 0), 0u);
     EXPECT_EQ(qs_audio_stream_count(), 0);
     EXPECT_NE(openFile(fixture("loop44_stereo.mp3")), 0u);
