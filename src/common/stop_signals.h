@@ -10,3 +10,8 @@ void watchStopSignals();
 
 // The signal that asked the game to end, or 0.
 int stopSignal();
+
+// Blocks the stop signals in the calling thread and in the threads it starts
+// later (SDL's among them). The kernel then hands them to the main thread,
+// whose wait in poll() they end at once. For every thread the game starts.
+void leaveStopSignalsToMainThread();
