@@ -281,8 +281,9 @@ bool openSoundDevice(uint32_t freq, std::chrono::milliseconds wait) {
     auto link = std::make_shared<Link>();
     deviceThread.link = link;
     deviceThread.thread = std::thread([link, freq] {
-        // A name that says whose it is, beside the game's one thread; SDL
-        // names its own audio thread (SDLAudioP<n>) and libpulse its own.
+        // A name that says whose it is, beside the game's one thread. SDL
+        // names its own threads (SDLAudioP<n>, PulseHotplug); it has no hint
+        // to rename them.
         pthread_setname_np(pthread_self(), "audio-device");
         leaveStopSignalsToMainThread();
         runDevice(link, freq);
