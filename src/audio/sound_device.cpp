@@ -299,8 +299,8 @@ bool openSoundDevice(uint32_t freq, std::chrono::milliseconds wait) {
         return false;
     }
     lock.unlock();
-    // A failed start quits SDL's audio right away; not waited on for long all the same.
-    joinOrLeave(Clock::now() + wait);
+    // A failed start quits SDL's audio at once; within the same bound all the same.
+    joinOrLeave(deadline);
     return false;
 }
 
