@@ -57,7 +57,7 @@ private:
     void loadSettings();
     void readSettingsFile(const char* path);
     void chooseWindowSize();
-    std::vector<unsigned long> readWindowIcon() const;
+    std::vector<unsigned long> readWindowIcon(bool withArchive) const;
     void openDevice();
     void resetState();
     void createBackdrop();

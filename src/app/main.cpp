@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/stop_signals.h"
+#include "common/stop_signals.h"
 #include "desktop/game_device.h"
 #include "desktop/monitors.h"
 #include "desktop/x_failures.h"

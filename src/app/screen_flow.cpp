@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "app/screen_images.h"
-#include "app/stop_signals.h"
 #include "app/turn_wait.h"
+#include "common/stop_signals.h"
 #include "audio/music_player.h"
 #include "gui/gui_ids.h"
 #include "gui/screen_gui.h"
