@@ -168,7 +168,8 @@ class Cover:
         if box is None:
             x, y, w, h = 0, 0, screen.width_in_pixels, screen.height_in_pixels
         else:
-            x, y, w, h = box[0] + s.origin[0], box[1] + s.origin[1], box[2], box[3]
+            ox, oy = s.window_geometry()[:2]
+            x, y, w, h = box[0] + ox, box[1] + oy, box[2], box[3]
         self.window = screen.root.create_window(
             x, y, w, h, 0, screen.root_depth, X.InputOutput,
             X.CopyFromParent, background_pixel=screen.black_pixel, override_redirect=True)
