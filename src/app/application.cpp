@@ -66,35 +66,30 @@ void Application::loadSettings() {
     defaults.screenWidth = static_cast<s32>(launch.desktopSize.Width);
     defaults.screenHeight = static_cast<s32>(launch.desktopSize.Height);
     readSettingsFile(launch.settingsPath);
-    const DisplaySettings chosen = applySettings(settings, defaults);
-    fullscreen = chosen.fullscreen;
-    driverType = chosen.driverType;
-    screenWidth = chosen.screenWidth;
-    screenHeight = chosen.screenHeight;
-    isNewGame = chosen.isNewGame;
-    frameLimit = chosen.frameLimit;
+    requested = applySettings(settings, defaults);
     chooseWindowSize();
 }
 
 void Application::readSettingsFile(const char* path) { readSettingsFromFile(path, settings); }
 
-// A size of 0 or less says nothing: the window is as large as the desktop
-// allows. A smaller one than the screens can be laid out in (a settings
-// file asking for 1 x 1, say) is raised to the smallest that works; the
-// desktop fits one too large for it.
+// A side of 0 or less says nothing: the window is as large on that side as
+// the desktop allows. A side smaller than the screens can be laid out in (a
+// settings file asking for 1 x 1, say) is raised to the smallest that works;
+// the desktop fits one too large for it.
 void Application::chooseWindowSize() {
-    if (screenWidth <= 0 || screenHeight <= 0) {
-        screenWidth = 0;
-        screenHeight = 0;
-        return;
+    s32& width = requested.screenWidth;
+    s32& height = requested.screenHeight;
+    const bool raised = (width > 0 && width < MinWindowWidth) || (height > 0 && height < MinWindowHeight);
+    width = width <= 0 ? 0 : std::max(width, MinWindowWidth);
+    height = height <= 0 ? 0 : std::max(height, MinWindowHeight);
+    if (raised && !requested.fullscreen) {
+        logSize("The window is raised to the smallest that shows every screen:", requestedWindowSize());
     }
-    const core::dimension2du wanted(static_cast<u32>(screenWidth), static_cast<u32>(screenHeight));
-    screenWidth = std::max(screenWidth, MinWindowWidth);
-    screenHeight = std::max(screenHeight, MinWindowHeight);
-    if (!fullscreen && (wanted.Width != static_cast<u32>(screenWidth) || wanted.Height != static_cast<u32>(screenHeight))) {
-        logSize("The window is raised to the smallest that shows every screen:",
-                core::dimension2du(static_cast<u32>(screenWidth), static_cast<u32>(screenHeight)));
-    }
+}
+
+// Sizes are handed over as unsigned, as the engine takes them.
+core::dimension2du Application::requestedWindowSize() const {
+    return core::dimension2du(static_cast<u32>(requested.screenWidth), static_cast<u32>(requested.screenHeight));
 }
 
 // The window shows its icon from its very first map, before the engine that
@@ -113,13 +108,13 @@ std::vector<unsigned long> Application::readWindowIcon(bool withArchive) const {
 }
 
 void Application::openDevice() {
-    // Sizes are handed over as unsigned, as the engine takes them.
-    const core::dimension2du windowSize(static_cast<u32>(screenWidth), static_cast<u32>(screenHeight));
+    const core::dimension2du windowSize = requestedWindowSize();
     // The engine opens the archive with a plain fopen, which would wait for
     // good on a FIFO: anything but a regular file is left out, as if missing.
     // Checked once, for both devices that read it.
     const bool archiveUsable = isRegularFile(ResourceArchive, "looking for the assets as loose files");
-    GameDevice opened = launch.openDevice({driverType, windowSize, fullscreen, readWindowIcon(archiveUsable)});
+    GameDevice opened =
+        launch.openDevice({requested.driverType, windowSize, requested.fullscreen, readWindowIcon(archiveUsable)});
     device.reset(opened.device);
     desktopWindow = std::move(opened.window);
     if (!device) {
@@ -131,16 +126,12 @@ void Application::openDevice() {
     }
     device->setEventReceiver(this);
     videoDriver = device->getVideoDriver();
-    // The renderer in use, which is not the one asked for after a fallback.
-    driverType = videoDriver->getDriverType();
     videoDriver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
     sceneManager = device->getSceneManager();
     guiEnv = device->getGUIEnvironment();
     // Everything is laid out for the window as the desktop shows it, which
     // need not be the size asked for (full-screen, a fitted window).
     const core::dimension2du shown = videoDriver->getScreenSize();
-    screenWidth = static_cast<s32>(shown.Width);
-    screenHeight = static_cast<s32>(shown.Height);
     if (shown != windowSize) {
         logSize("Window size", shown);
     }
@@ -162,7 +153,7 @@ void Application::createBackdrop() {
 
 // The plane stands back by the text depth the window's shape asks for.
 void Application::placeBackdrop() {
-    textDepth = textDepthForWindow(screenWidth, screenHeight);
+    textDepth = textDepthForWindow(static_cast<s32>(laidOutSize.Width), static_cast<s32>(laidOutSize.Height));
     backdropNode->setPosition(core::vector3df(0, 0, BackdropBaseDistance + textDepth));
 }
 
@@ -172,8 +163,6 @@ void Application::followRenderSize() {
         return;
     }
     laidOutSize = size;
-    screenWidth = static_cast<s32>(size.Width);
-    screenHeight = static_cast<s32>(size.Height);
     logSize("Window size", size);
     placeBackdrop();
     camera->setAspectRatio(static_cast<f32>(size.Width) / static_cast<f32>(size.Height));
@@ -270,7 +259,7 @@ void Application::startMusic() {
 // beyond that would only spend the player's battery.
 void Application::startFramePacing() {
     const double monitorRate = desktopWindow ? desktopWindow->refreshRate() : DefaultRefreshRate;
-    const double rate = frameLimit == FrameLimitMonitor ? monitorRate : frameLimit;
+    const double rate = requested.frameLimit == FrameLimitMonitor ? monitorRate : requested.frameLimit;
     framePacer = FramePacer(rate);
     if (framePacer.limits()) {
         const std::string line = "Drawing at most " + std::to_string(static_cast<int>(rate + 0.5)) + " frames a second";

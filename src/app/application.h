@@ -57,6 +57,7 @@ private:
     void loadSettings();
     void readSettingsFile(const char* path);
     void chooseWindowSize();
+    irr::core::dimension2du requestedWindowSize() const;
     std::vector<unsigned long> readWindowIcon(bool withArchive) const;
     void openDevice();
     void resetState();
@@ -97,14 +98,10 @@ private:
     // What main handed in.
     Launch launch;
 
-    // The settings file and what it decides.
+    // The settings file and what it asks for; the window as shown is the
+    // engine's render size (laidOutSize below).
     SettingsMap settings;
-    bool fullscreen = true;
-    irr::video::E_DRIVER_TYPE driverType = irr::video::EDT_BURNINGSVIDEO;
-    irr::s32 screenWidth = 0;
-    irr::s32 screenHeight = 0;
-    bool isNewGame = true;
-    irr::s32 frameLimit = FrameLimitMonitor;
+    DisplaySettings requested;
 
     // The engine. The device is declared before the parts that point into it
     // so that it goes after them; the window it draws into before the device,

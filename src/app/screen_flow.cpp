@@ -113,7 +113,7 @@ bool Application::windowShown() const { return !desktopWindow || desktopWindow->
 // time-driven drawing (tooltips, a text cursor's blink, animated sprites,
 // scene node animators) is all unused here, so only input, the timer and
 // the window's own events can change the picture.
-bool Application::drawsOnChange() const { return frameLimit != FrameLimitOff; }
+bool Application::drawsOnChange() const { return requested.frameLimit != FrameLimitOff; }
 
 // A frame is drawn when the picture may have changed and someone can see
 // it; input waits for the pacer, a timer's change shows at once (it comes

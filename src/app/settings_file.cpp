@@ -31,11 +31,6 @@ irr::s32 toInteger(const irr::core::stringc& value) {
                                                   std::numeric_limits<irr::s32>::max()));
 }
 
-bool isNumber(const irr::core::stringc& value) {
-    return !value.empty() && std::all_of(value.c_str(), value.c_str() + value.size(),
-                                         [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 void readSettings(std::istream& in, SettingsMap& settings) {
@@ -83,8 +78,8 @@ DisplaySettings applySettings(const SettingsMap& settings, DisplaySettings resul
         result.screenHeight = toInteger(*value);
     }
     if (const auto* value = find(settings, "frame_limit")) {
-        // Not a number, or below zero: the monitor's rate, as without the key.
-        result.frameLimit = isNumber(*value) ? toInteger(*value) : FrameLimitMonitor;
+        // Read as the sizes are; below zero: the monitor's rate, as without the key.
+        result.frameLimit = std::max(toInteger(*value), FrameLimitMonitor);
     }
     if (const auto* value = find(settings, "is_new_game")) {
         if (beginsWith(*value, "true")) {

@@ -125,15 +125,16 @@ struct FrameLimitCase {
     irr::s32 limit;
 };
 
-TEST(SettingsFile, FrameLimitIsANumberOrTheMonitorsRate) {
+// Read by the rules of the sizes: the leading number, 0 without one.
+TEST(SettingsFile, FrameLimitIsReadAsTheSizesAre) {
     const FrameLimitCase cases[] = {
         {"", FrameLimitMonitor},
         {"frame_limit 0", FrameLimitOff},
         {"frame_limit 30", 30},
         {"frame_limit 144", 144},
         {"frame_limit -5", FrameLimitMonitor},
-        {"frame_limit 60fps", FrameLimitMonitor},
-        {"frame_limit off", FrameLimitMonitor},
+        {"frame_limit 60fps", 60},
+        {"frame_limit off", FrameLimitOff},
         {"frame_limit 99999999999", 2147483647},
     };
     for (const FrameLimitCase& c : cases) {
