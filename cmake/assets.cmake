@@ -4,20 +4,33 @@
 set(ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 set(TOOLS ${CMAKE_SOURCE_DIR}/tools)
 
+# Lists the game's sources hold (screen image names, window icon sizes), read
+# through tools/game_sources.py; CMake runs again when those headers change.
+function(game_source_list answer out header)
+  execute_process(COMMAND ${PYTHON3} ${TOOLS}/game_sources.py ${answer}
+    OUTPUT_VARIABLE listed RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "tools/game_sources.py ${answer} failed")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${header})
+  set(${out} ${listed} PARENT_SCOPE)
+endfunction()
+
 set(MESH ${ASSET_DIR}/meshes/plane_1920x1200.3ds)
 add_custom_command(OUTPUT ${MESH}
   COMMAND ${PYTHON3} ${TOOLS}/make_mesh.py --out ${MESH}
   DEPENDS ${TOOLS}/make_mesh.py
   COMMENT "Generating the backdrop plane mesh")
 
-set(SCREEN_NAMES developer_screen title_screen menu_screen game_screen highlight_green highlight_none)
+game_source_list(screen-images SCREEN_NAMES app/screen_images.h)
 set(SCREENS)
 foreach(name ${SCREEN_NAMES})
   list(APPEND SCREENS ${ASSET_DIR}/images/${name}.png)
 endforeach()
 file(GLOB SCREEN_TOOL_SOURCES ${TOOLS}/make_screens.py ${TOOLS}/art/*.py)
 # The art is painted around where the game puts its controls.
-list(APPEND SCREEN_TOOL_SOURCES ${TOOLS}/screen_layout.py ${CMAKE_SOURCE_DIR}/src/gui/screen_layout.h)
+list(APPEND SCREEN_TOOL_SOURCES ${TOOLS}/screen_layout.py ${CMAKE_SOURCE_DIR}/src/gui/screen_layout.h
+  ${TOOLS}/game_sources.py ${CMAKE_SOURCE_DIR}/src/app/screen_images.h)
 add_custom_command(OUTPUT ${SCREENS}
   COMMAND ${PYTHON3} ${TOOLS}/make_screens.py --out ${ASSET_DIR}/images
   DEPENDS ${SCREEN_TOOL_SOURCES}
@@ -44,10 +57,7 @@ add_custom_command(OUTPUT ${CHECKMARKS}
 # The window icon the game sets on its X window: the same drawing as the
 # desktop entry's icon (cmake/install.cmake), at the sizes docks and task
 # bars pick from.
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/desktop/window_icon.h ICON_SIZES_LINE REGEX "WindowIconSizes\\[\\]")
-string(REGEX MATCH "{([^}]*)}" ICON_SIZES_LIST "${ICON_SIZES_LINE}")
-string(REGEX REPLACE "[{} ]" "" ICON_SIZES_LIST "${ICON_SIZES_LIST}")
-string(REPLACE "," ";" ICON_SIZES_LIST "${ICON_SIZES_LIST}")
+game_source_list(window-icon-sizes ICON_SIZES_LIST desktop/window_icon.h)
 set(WINDOW_ICONS)
 foreach(size ${ICON_SIZES_LIST})
   list(APPEND WINDOW_ICONS ${ASSET_DIR}/icons/app_icon_${size}.png)

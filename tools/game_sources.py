@@ -2,10 +2,15 @@
 the headers themselves so that each is written down once:
 
 - the window icon sizes: `WindowIconSizes` in src/desktop/window_icon.h;
-- the game's title: `QS_GAME_TITLE` in src/common/game_title.h.
+- the game's title: `QS_GAME_TITLE` in src/common/game_title.h;
+- the screen images: the `...Image` paths in src/app/screen_images.h.
+
+The build asks for them on the command line: `game_sources.py
+window-icon-sizes` and `game_sources.py screen-images` print a CMake list.
 """
 import os
 import re
+import sys
 
 SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "src")
 
@@ -31,3 +36,19 @@ def window_icon_sizes():
 def game_title():
     """The game's name as its window shows it."""
     return _match(r'#define\s+QS_GAME_TITLE\s+"([^"]+)"', "common/game_title.h")
+
+
+def screen_images():
+    """{role: file name without .png} of every screen image, in the header's
+    order: {"Splash": "developer_screen", "Title": "title_screen", ...}."""
+    found = re.findall(r'constexpr const char\* (\w+)Image = "images/(\w+)\.png";', _read("app/screen_images.h"))
+    if not found:
+        raise ValueError("app/screen_images.h: no screen images found")
+    return dict(found)
+
+
+if __name__ == "__main__":
+    ANSWERS = {"window-icon-sizes": window_icon_sizes, "screen-images": lambda: screen_images().values()}
+    if len(sys.argv) != 2 or sys.argv[1] not in ANSWERS:
+        sys.exit("usage: game_sources.py %s" % "|".join(ANSWERS))
+    print(";".join(str(value) for value in ANSWERS[sys.argv[1]]()), end="")

@@ -22,17 +22,16 @@ import time
 
 from PIL import Image
 
+import game_sources
 from art import screens
 from art.shade import to_uint8
 
 TEXTURE_SIZE = (2048, 2048)
 
-BACKDROPS = [
-    ("developer_screen", "developer_screen"),
-    ("title_screen", "title_screen"),
-    ("menu_screen", "menu_screen"),
-    ("game_screen", "game_screen"),
-]
+# The images the game shows, each painted by the function of its name in
+# art/screens.py; the two highlights are painted together.
+HIGHLIGHTS = ("highlight_green", "highlight_none")
+BACKDROPS = [name for name in game_sources.screen_images().values() if name not in HIGHLIGHTS]
 
 
 def save_png(im, path):
@@ -49,22 +48,21 @@ def main(argv=None):
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
 
-    for name, fn in BACKDROPS:
+    for name in BACKDROPS:
         if args.only and name not in args.only:
             continue
         t0 = time.time()
-        canvas = Image.fromarray(to_uint8(getattr(screens, fn)()), "RGB")
+        canvas = Image.fromarray(to_uint8(getattr(screens, name)()), "RGB")
         if args.canvas:
             save_png(canvas, os.path.join(args.out, name + "_canvas.png"))
         square = canvas.resize(TEXTURE_SIZE, Image.LANCZOS)
         save_png(square, os.path.join(args.out, name + ".png"))
         print(f"  {name}.png  ({time.time() - t0:.1f} s)")
 
-    if not args.only or "highlight_green" in args.only or "highlight_none" in args.only:
-        green, none = screens.highlights()
-        save_png(Image.fromarray(green, "RGBA"), os.path.join(args.out, "highlight_green.png"))
-        save_png(Image.fromarray(none, "RGBA"), os.path.join(args.out, "highlight_none.png"))
-        print("  highlight_green.png, highlight_none.png")
+    if not args.only or any(name in args.only for name in HIGHLIGHTS):
+        for name, image in zip(HIGHLIGHTS, screens.highlights()):
+            save_png(Image.fromarray(image, "RGBA"), os.path.join(args.out, name + ".png"))
+        print("  " + ", ".join(name + ".png" for name in HIGHLIGHTS))
     return 0
 
 

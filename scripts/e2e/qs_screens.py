@@ -5,15 +5,13 @@ import os
 import numpy as np
 from PIL import Image
 
+import game_sources
 from qs_geometry import backdrop_rect, letter_x_size, text_point, PROMPT_Y
 
 CLEAR_COLOUR = (0x3F, 0x3F, 0x3F)
-BACKDROPS = {
-    "splash": "developer_screen.png",
-    "title": "title_screen.png",
-    "menu": "menu_screen.png",
-    "game": "game_screen.png",
-}
+# The four backdrops by the names the tests give them, from the game's own list.
+BACKDROPS = {role.lower(): name + ".png" for role, name in game_sources.screen_images().items()
+             if role in ("Splash", "Title", "Menu", "Game")}
 
 
 class BackdropClassifier:

@@ -22,7 +22,6 @@ namespace {
 
 const char* const ResourceArchive = "resources.zip";
 const char* const PlaneMeshPath = "meshes/plane_1920x1200.3ds";
-const char* const SplashImage = "images/developer_screen.png";
 const char* const BuiltPlaneName = "built:plane_1920x1200";
 const core::dimension2df PlaneSize(1920.0f, 1200.0f);
 const u32 SplashDurationMs = 2500;

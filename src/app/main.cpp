@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "common/exit_status.h"
 #include "common/stop_signals.h"
 #include "desktop/game_device.h"
 #include "desktop/monitors.h"
@@ -23,5 +24,5 @@ int main() {
     if (application.windowDestroyedFromOutside()) {
         return ExitStatusDisplayLost;
     }
-    return stopSignal() ? ExitStatusSignalBase + stopSignal() : 0;
+    return stopSignal() ? ExitStatusSignalBase + stopSignal() : ExitStatusPlayed;
 }

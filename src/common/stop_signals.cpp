@@ -34,7 +34,8 @@ void watchStopSignals() {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a wait in poll() ends at once and the loop sees it.
-    action.sa_flags = 0;
+    // SA_RESETHAND: the handler serves one signal; the next gets the default.
+    action.sa_flags = SA_RESETHAND;
     for (const int signal : StopSignals) {
         sigaction(signal, &action, nullptr);
     }

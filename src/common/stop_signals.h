@@ -2,10 +2,11 @@
 
 // SIGINT, SIGTERM and SIGHUP ask the game to end the way Exit does, from
 // the main loop, so that the device and the sound device close properly.
-// The exit status then tells which signal it was, as a shell reports it.
-constexpr int ExitStatusSignalBase = 128;
+// The exit status then tells which signal it was (ExitStatusSignalBase).
 
-// Installs the handlers; call before anything else starts.
+// Installs the handlers; call before anything else starts. A second signal
+// of the same kind ends the game at once, as it would without the handler:
+// a player pressing Ctrl-C again over a start that hangs gets the shell back.
 void watchStopSignals();
 
 // The signal that asked the game to end, or 0.

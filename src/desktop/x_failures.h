@@ -2,13 +2,9 @@
 
 #include <functional>
 
-struct _XDisplay;
+#include "common/exit_status.h"
 
-// Exit status when the display goes away under the game: its window was
-// destroyed by another program, or the X server ended. The player did not
-// ask to quit, so this is not 0; 1 stays "no window could be opened".
-constexpr int ExitStatusCannotOpen = 1;
-constexpr int ExitStatusDisplayLost = 3;
+struct _XDisplay;
 
 // Replaces Xlib's handlers, which end the process with status 1 and their
 // own text on the first X error and on a lost connection. Called right after

@@ -13,9 +13,8 @@ namespace {
 const video::SColor LabelColour(0xff73472f);
 const video::SColor ValueColour(0xff000000);
 
-// The rows whose labels are made in this order: the Damage label before the
-// Weapon label above it, as the sheet has always built them, so that the
-// scene lists its nodes in the order it always did.
+// The order the labels are made in, which is the order the scene lists
+// them: the Damage label comes before the Weapon label above it.
 const std::size_t LabelOrder[SheetRowCount] = {0, 1, 2, 3, 4, 5, 6, 8, 7, 9};
 
 }  // namespace

@@ -5,7 +5,7 @@
 // The engine's skin with one addition: the control the keyboard has focused
 // is ringed by a frame, so a player without a mouse sees what Enter or Space
 // will press. Every other call goes to the engine's skin unchanged. Focus a
-// mouse click gives is not framed, so mouse play looks as it always did.
+// mouse click gives is not framed: a mouse player sees no ring.
 class FocusFrameSkin : public irr::gui::IGUISkin {
 public:
     // Wraps (and holds a reference on) `engineSkin`; asks `env` for the focus.

@@ -89,6 +89,34 @@ def flow_stop_signals(args, size):
             q.check(s.find_window() is None, "the game window is still there after %s" % sig.name)
 
 
+def catches_sigint(pid):
+    """True while the process has a handler of its own for SIGINT."""
+    with open("/proc/%d/status" % pid) as f:
+        caught = next(line for line in f if line.startswith("SigCgt:")).split()[1]
+    return bool(int(caught, 16) & (1 << (signal.SIGINT - 1)))
+
+
+def flow_second_interrupt(args, size):
+    """Ctrl-C over a start that hangs (the X server frozen, so the game waits
+    for its answer for good): the first is taken as a request to end, which
+    the hung start cannot act on; the second ends the game at once, as
+    Ctrl-C does any program."""
+    with session(args, size) as s:
+        os.kill(s.xvfb.proc.pid, signal.SIGSTOP)
+        try:
+            s.start(wait_window=False)
+            q.wait_until(lambda: catches_sigint(s.proc.pid), 10, 0.01, "the game's SIGINT handler")
+            s.proc.send_signal(signal.SIGINT)
+            # Taken by the handler, which serves one signal: the start goes on waiting.
+            q.wait_until(lambda: not catches_sigint(s.proc.pid), 10, 0.01, "the first SIGINT to be taken")
+            q.check(s.running(), "the first SIGINT ended a start blocked on a frozen X server")
+            s.proc.send_signal(signal.SIGINT)
+            status = s.wait_exit(2)
+            q.check(status == -signal.SIGINT, "the second SIGINT ended the game with %s, not by the signal" % status)
+        finally:
+            os.kill(s.xvfb.proc.pid, signal.SIGCONT)
+
+
 def flow_no_display(args, size):
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     env["SDL_AUDIODRIVER"] = "dummy"
@@ -116,12 +144,13 @@ flow_no_display.screen = None
 flow_without_music.screen = (1024, 768)
 flow_opengl_driver.screen = (1024, 768)
 flow_stop_signals.screen = (1024, 768)
+flow_second_interrupt.screen = (1024, 768)
 
 
 def main():
     args = parse_args(__doc__)
     return run_flows(args, [flow_close_on_title, flow_settings_window, flow_without_music, flow_opengl_driver,
-                            flow_stop_signals, flow_no_display])
+                            flow_stop_signals, flow_second_interrupt, flow_no_display])
 
 
 if __name__ == "__main__":
