@@ -6,7 +6,22 @@
 
 namespace {
 
-int fitted(int wanted, int room, int least) { return std::max(wanted <= 0 ? room : std::min(wanted, room), least); }
+struct Size {
+    int width;
+    int height;
+};
+
+// A side of 0 or less takes the whole room. A window asked with both sides
+// that does not fit shrinks as a whole, so it keeps the shape asked for.
+// Never below the smallest window.
+Size fitted(int width, int height, int roomWidth, int roomHeight) {
+    Size size{width <= 0 ? roomWidth : std::min(width, roomWidth), height <= 0 ? roomHeight : std::min(height, roomHeight)};
+    if (width > 0 && height > 0 && (width > roomWidth || height > roomHeight)) {
+        const double scale = std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
+        size = {static_cast<int>(width * scale), static_cast<int>(height * scale)};
+    }
+    return {std::max(size.width, MinWindowWidth), std::max(size.height, MinWindowHeight)};
+}
 
 // Centred in the room; a window larger than the room starts at its corner.
 int centred(int start, int room, int size) { return start + std::max(0, (room - size) / 2); }
@@ -21,7 +36,7 @@ ScreenRect planWindow(bool fullscreen, int width, int height, const ScreenRect& 
     const ScreenRect room = workArea.empty() ? monitor : workArea;
     const int frameWidth = frame.left + frame.right;
     const int frameHeight = frame.top + frame.bottom;
-    const int w = fitted(width, room.width - frameWidth, MinWindowWidth);
-    const int h = fitted(height, room.height - frameHeight, MinWindowHeight);
-    return {centred(room.x, room.width, w + frameWidth), centred(room.y, room.height, h + frameHeight), w, h};
+    const Size size = fitted(width, height, room.width - frameWidth, room.height - frameHeight);
+    return {centred(room.x, room.width, size.width + frameWidth), centred(room.y, room.height, size.height + frameHeight),
+            size.width, size.height};
 }

@@ -48,6 +48,22 @@ def flow_settings_window(args, size):
         q.check(status == 0, "a close request ended the game with status %s" % status)
 
 
+def flow_sizes_asked(args, size):
+    """A window too large for the screen shrinks as a whole and keeps the
+    shape asked for; a size with one side only keeps that side, the other
+    as large as the screen allows."""
+    cases = [("screen_width 3840\nscreen_height 2160\n", (1920, 1080)),
+             ("screen_width 800\nscreen_height 0\n", (800, 1200))]
+    for sizes, want in cases:
+        with session(args, size, settings="display_type windowed\n" + sizes, expect_size=want) as s:
+            s.start()
+            got = tuple(s.window_geometry()[2:])
+            q.check(got == want, "settings %r gave a %s x %s window, not %s x %s" % ((sizes,) + got + want))
+            s.wait_backdrop("title", 60)
+            s.close_request()
+            q.check(s.wait_exit(30) == 0, "a close request ended the game with another status")
+
+
 def flow_opengl_driver(args, size):
     """The OpenGL renderer (Mesa under Xvfb) shows the same screens."""
     settings = q.settings_text(*size, driver="opengl")
@@ -145,11 +161,12 @@ flow_without_music.screen = (1024, 768)
 flow_opengl_driver.screen = (1024, 768)
 flow_stop_signals.screen = (1024, 768)
 flow_second_interrupt.screen = (1024, 768)
+flow_sizes_asked.screen = (1920, 1200)
 
 
 def main():
     args = parse_args(__doc__)
-    return run_flows(args, [flow_close_on_title, flow_settings_window, flow_without_music, flow_opengl_driver,
+    return run_flows(args, [flow_close_on_title, flow_settings_window, flow_sizes_asked, flow_without_music, flow_opengl_driver,
                             flow_stop_signals, flow_second_interrupt, flow_no_display])
 
 
