@@ -156,11 +156,13 @@ def flow_no_window_manager(args, _):
 
 def flow_windows_two_monitors(args, _):
     """A window sits inside one monitor; one larger than the primary
-    monitor's work area is fitted to that, not to the whole X screen."""
+    monitor's work area is fitted to that, not to the whole X screen, and
+    keeps the shape asked for."""
     def fits_primary(window, work):
         room = intersect(work, PRIMARY)[2:]
         return (window[2] <= room[0] and window[3] <= room[1]
-                and window[2] >= room[0] - 100 and window[3] >= room[1] - 100)
+                and (window[2] >= room[0] - 100 or window[3] >= room[1] - 100)
+                and abs(window[2] / window[3] - 5000 / 2000) < 0.01)
 
     cases = [((1024, 640), lambda window, work: window[2:] == (1024, 640)),
              ((5000, 2000), fits_primary)]

@@ -100,8 +100,10 @@ def settings_cases():
         Case("sizes 0", prepare=write_settings(size_settings(0, 0)), **from_screen),
         Case("negative sizes", prepare=write_settings(size_settings(-800, -600)), **from_screen),
         Case("sizes 1", prepare=write_settings(size_settings(1, 1)), window=SMALLEST, log_has=(RAISED,)),
-        # Fitted to the screen, as there is no panel to leave room for.
-        Case("sizes 100000", prepare=write_settings(size_settings(100000, 100000)), **from_screen),
+        # Fitted to the screen, as there is no panel to leave room for, and
+        # square as asked.
+        Case("sizes 100000", prepare=write_settings(size_settings(100000, 100000)), window=(SCREEN[1], SCREEN[1]),
+             log_has=("Window size %d x %d" % (SCREEN[1], SCREEN[1]),)),
         Case("non-numeric sizes", prepare=write_settings(size_settings("wide", "tall")), **from_screen),
         Case("unknown keys", prepare=write_settings(b"colour_depth 16 fps_cap 3 " + good + b"vsync on\n"),
              window=WINDOWED),
