@@ -29,7 +29,7 @@ long deviceRate = 0;
 DWORD volume = FullVolume;
 HSTREAM nextHandle = 1;
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -37,7 +37,7 @@ BOOL BASS_Init(int deviceNumber, DWORD freq, DWORD, void*, const void*) {
     if (initialized || deviceNumber != -1 || freq == 0 || freq > 384000) {
         return FALSE;
     }
-    resetMixer(freq); // before any device can call back
+    resetMixer(freq);  // before any device can call back
     // A sound server that does not answer (frozen, a stalled Bluetooth sink)
     // costs the start-up this much at most; the game then goes on silent.
     if (!openSoundDevice(freq, StartWait)) {
@@ -98,7 +98,7 @@ BOOL BASS_Free(void) {
     return TRUE;
 }
 
-} // extern "C"
+}  // extern "C"
 
 // The inspection calls are C++ only: they are for our tests and benchmark.
 uint32_t qs_audio_stream_volume(void) { return volume; }

@@ -44,5 +44,4 @@ BOOL BASS_SetConfig(DWORD option, DWORD value);
 
 // Closes the device and frees every stream.
 BOOL BASS_Free(void);
-
 }

@@ -107,12 +107,12 @@ private:
     const WaitOrStop& waitOrStop;
     const uint32_t freq;
     SDL_AudioDeviceID device;
-    uint64_t callbacksSeen = 0; // as counted when last seen to change
+    uint64_t callbacksSeen = 0;  // as counted when last seen to change
     uint64_t callbacksAtOpen = 0;
     Clock::time_point lastCallbackSeen;
 };
 
-} // namespace
+}  // namespace
 
 SDL_AudioDeviceID watchDevice(SDL_AudioDeviceID device, uint32_t freq, const WaitOrStop& waitOrStop) {
     return Watcher(waitOrStop, freq, device).watch();

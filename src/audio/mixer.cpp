@@ -16,10 +16,10 @@ constexpr double RampSeconds = 0.005;
 
 struct Mixer {
     std::map<uint32_t, Stream> streams;
-    float gain = 1.0f;            // gain of the last frame written
-    float targetGain = 1.0f;      // where the ramp is heading
-    float rampStep = 1.0f;        // gain change per frame
-    std::vector<int16_t> decoded; // scratch for a second stream
+    float gain = 1.0f;             // gain of the last frame written
+    float targetGain = 1.0f;       // where the ramp is heading
+    float rampStep = 1.0f;         // gain change per frame
+    std::vector<int16_t> decoded;  // scratch for a second stream
     QsAudioStats stats;
 };
 
@@ -84,7 +84,7 @@ void applyGain(int16_t* out, size_t frames) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void resetMixer(uint32_t freq) {
     const MixerLock lock(mixerMutex);
@@ -153,7 +153,7 @@ QsAudioStats mixerStats() {
 void SDLCALL fillDevice(void*, Uint8* stream, int len) {
     const MixerLock lock(mixerMutex);
     size_t frames = static_cast<size_t>(len) / (Channels * sizeof(int16_t));
-    if (mixer.decoded.size() < frames * Channels) { // only if SDL asks for more than it said
+    if (mixer.decoded.size() < frames * Channels) {  // only if SDL asks for more than it said
         mixer.decoded.resize(frames * Channels);
     }
     int16_t* out = reinterpret_cast<int16_t*>(stream);

@@ -26,8 +26,7 @@ HandlePtr newHandle(long rate) {
         return nullptr;
     }
     if (mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) != MPG123_OK ||
-        mpg123_param(h.get(), MPG123_FORCE_RATE, rate, 0) != MPG123_OK ||
-        mpg123_format_none(h.get()) != MPG123_OK ||
+        mpg123_param(h.get(), MPG123_FORCE_RATE, rate, 0) != MPG123_OK || mpg123_format_none(h.get()) != MPG123_OK ||
         mpg123_format(h.get(), rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) {
         return nullptr;
     }
@@ -73,8 +72,7 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const char* path, long rate) {
     if (fd < 0) {
         return nullptr;
     }
-    if (mpg123_open_fd(h.get(), fd) != MPG123_OK || !yieldsAudio(h.get()) ||
-        mpg123_seek(h.get(), 0, SEEK_SET) < 0) {
+    if (mpg123_open_fd(h.get(), fd) != MPG123_OK || !yieldsAudio(h.get()) || mpg123_seek(h.get(), 0, SEEK_SET) < 0) {
         close(fd);
         return nullptr;
     }
@@ -98,8 +96,8 @@ size_t Mp3Decoder::fill(int16_t* out, size_t frames, bool loop) {
     int idleReads = 0;
     while (done < frames && !atEnd) {
         size_t bytes = 0;
-        int r = mpg123_read(handle, reinterpret_cast<unsigned char*>(out + 2 * done),
-                            (frames - done) * FrameBytes, &bytes);
+        int r = mpg123_read(handle, reinterpret_cast<unsigned char*>(out + 2 * done), (frames - done) * FrameBytes,
+                            &bytes);
         done += bytes / FrameBytes;
         framesSinceRewind += bytes / FrameBytes;
         if (r == MPG123_OK || r == MPG123_NEW_FORMAT) {

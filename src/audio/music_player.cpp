@@ -6,7 +6,7 @@
 namespace {
 // Relative to the working directory, read straight from the file system.
 const char* const MusicFile = "sound/music.mp3";
-} // namespace
+}  // namespace
 
 MusicPlayer::MusicPlayer() : stream(0) {
     if (BASS_Init(-1, 44100, 0, 0, nullptr) == 0) {

@@ -18,10 +18,9 @@ bool userBusExists() {
     return stat(socketPath.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == getuid();
 }
 
-} // namespace
+}  // namespace
 
-SessionBusGuard::SessionBusGuard()
-    : active(std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !userBusExists()) {
+SessionBusGuard::SessionBusGuard() : active(std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !userBusExists()) {
     if (active) {
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }

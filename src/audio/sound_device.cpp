@@ -29,9 +29,9 @@ struct Link {
     std::mutex mutex;
     std::condition_variable changed;
     Start start = Start::Pending;
-    bool givenUp = false;  // the game waits for this thread no more
-    bool stopping = false; // the game asked it to close the device
-    bool finished = false; // SDL's audio is closed: nothing of it left running
+    bool givenUp = false;   // the game waits for this thread no more
+    bool stopping = false;  // the game asked it to close the device
+    bool finished = false;  // SDL's audio is closed: nothing of it left running
 
     // Tells the waiting game how the start went; false if it should not
     // go on (it failed, or nobody waits for it any more).
@@ -112,10 +112,10 @@ void joinOrLeave(Clock::time_point deadline) {
         return;
     }
     lock.unlock();
-    deviceThread.thread.join(); // it only returns from its function now
+    deviceThread.thread.join();  // it only returns from its function now
 }
 
-} // namespace
+}  // namespace
 
 bool openSoundDevice(uint32_t freq, std::chrono::milliseconds wait) {
     const Clock::time_point deadline = Clock::now() + wait;

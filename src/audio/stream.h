@@ -28,7 +28,7 @@ struct Stream {
     std::unique_ptr<Mp3Decoder> decoder;
     bool loop;
     bool playing = false;
-    std::vector<int16_t> ahead; // decoded frames [aheadStart, aheadEnd) not yet played
+    std::vector<int16_t> ahead;  // decoded frames [aheadStart, aheadEnd) not yet played
     size_t aheadStart = 0;
     size_t aheadEnd = 0;
 };
