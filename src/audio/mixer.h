@@ -1,8 +1,8 @@
 // The mixer: every open stream, the global gain and the device's counters.
-// The main thread changes it through bass.cpp; SDL's audio thread reads it in
-// fillDevice, and the device thread counts what befalls the device. All of
-// it is guarded by one mutex of its own rather than SDL's device lock, as the
-// device may be swapped under the main thread.
+// The main thread changes it through bass.cpp, SDL's audio thread mixes from
+// it in fillDevice, and the device thread counts what befalls the device. All
+// of it is guarded by one mutex of its own rather than SDL's device lock, as
+// the device may be swapped under the main thread.
 #pragma once
 
 #include <SDL.h>
