@@ -1,6 +1,6 @@
 // The audio calls the game uses: open the output device, stream an MP3 file,
-// start and stop it, and set the global stream volume. Implemented on SDL2
-// (device) and libmpg123 (decoding) in bass_sdl.cpp.
+// start and stop it, and set the global stream volume. Implemented in
+// bass.cpp, on SDL2 (device) and libmpg123 (decoding).
 #pragma once
 
 #include <cstdint>
@@ -44,5 +44,4 @@ BOOL BASS_SetConfig(DWORD option, DWORD value);
 
 // Closes the device and frees every stream.
 BOOL BASS_Free(void);
-
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kFrameBytes = 2 * sizeof(int16_t);
+constexpr size_t FrameBytes = 2 * sizeof(int16_t);
 
 struct HandleDeleter {
     void operator()(mpg123_handle* h) const { mpg123_delete(h); }
@@ -22,12 +22,14 @@ using HandlePtr = std::unique_ptr<mpg123_handle, HandleDeleter>;
 // the loop has no gap.
 HandlePtr newHandle(long rate) {
     HandlePtr h(mpg123_new(nullptr, nullptr));
-    if (!h) return nullptr;
-    if (mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) != MPG123_OK ||
-        mpg123_param(h.get(), MPG123_FORCE_RATE, rate, 0) != MPG123_OK ||
-        mpg123_format_none(h.get()) != MPG123_OK ||
-        mpg123_format(h.get(), rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK)
+    if (!h) {
         return nullptr;
+    }
+    if (mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) != MPG123_OK ||
+        mpg123_param(h.get(), MPG123_FORCE_RATE, rate, 0) != MPG123_OK || mpg123_format_none(h.get()) != MPG123_OK ||
+        mpg123_format(h.get(), rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) {
+        return nullptr;
+    }
     return h;
 }
 
@@ -36,13 +38,19 @@ HandlePtr newHandle(long rate) {
 bool yieldsAudio(mpg123_handle* h) {
     long rate = 0;
     int channels = 0, encoding = 0;
-    if (mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) return false;
+    if (mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) {
+        return false;
+    }
     int16_t probe[1152 * 2];
     for (int attempt = 0; attempt < 4; ++attempt) {
         size_t bytes = 0;
         int r = mpg123_read(h, reinterpret_cast<unsigned char*>(probe), sizeof probe, &bytes);
-        if (bytes >= kFrameBytes) return true;
-        if (r != MPG123_OK && r != MPG123_NEW_FORMAT) return false;
+        if (bytes >= FrameBytes) {
+            return true;
+        }
+        if (r != MPG123_OK && r != MPG123_NEW_FORMAT) {
+            return false;
+        }
     }
     return false;
 }
@@ -51,15 +59,20 @@ bool yieldsAudio(mpg123_handle* h) {
 
 std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const char* path, long rate) {
     static const bool libraryReady = mpg123_init() == MPG123_OK;  // a no-op on current libmpg123
-    if (!libraryReady || path == nullptr) return nullptr;
+    if (!libraryReady || path == nullptr) {
+        return nullptr;
+    }
     HandlePtr h = newHandle(rate);
-    if (!h) return nullptr;
+    if (!h) {
+        return nullptr;
+    }
     // Opened here rather than by libmpg123, whose open would wait for good
     // on a FIFO; what it is handed is already known to be a regular file.
     const int fd = openRegularFile(path, "playing no music");
-    if (fd < 0) return nullptr;
-    if (mpg123_open_fd(h.get(), fd) != MPG123_OK || !yieldsAudio(h.get()) ||
-        mpg123_seek(h.get(), 0, SEEK_SET) < 0) {
+    if (fd < 0) {
+        return nullptr;
+    }
+    if (mpg123_open_fd(h.get(), fd) != MPG123_OK || !yieldsAudio(h.get()) || mpg123_seek(h.get(), 0, SEEK_SET) < 0) {
         close(fd);
         return nullptr;
     }
@@ -68,37 +81,40 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const char* path, long rate) {
 
 // libmpg123 reads the descriptor but leaves closing it to whoever opened it.
 Mp3Decoder::~Mp3Decoder() {
-    mpg123_delete(handle_);
-    close(fd_);
+    mpg123_delete(handle);
+    close(fd);
 }
 
 void Mp3Decoder::rewind() {
-    mpg123_seek(handle_, 0, SEEK_SET);
-    framesSinceRewind_ = 0;
-    ended_ = false;
+    mpg123_seek(handle, 0, SEEK_SET);
+    framesSinceRewind = 0;
+    atEnd = false;
 }
 
 size_t Mp3Decoder::fill(int16_t* out, size_t frames, bool loop) {
     size_t done = 0;
     int idleReads = 0;
-    while (done < frames && !ended_) {
+    while (done < frames && !atEnd) {
         size_t bytes = 0;
-        int r = mpg123_read(handle_, reinterpret_cast<unsigned char*>(out + 2 * done),
-                            (frames - done) * kFrameBytes, &bytes);
-        done += bytes / kFrameBytes;
-        framesSinceRewind_ += bytes / kFrameBytes;
+        int r = mpg123_read(handle, reinterpret_cast<unsigned char*>(out + 2 * done), (frames - done) * FrameBytes,
+                            &bytes);
+        done += bytes / FrameBytes;
+        framesSinceRewind += bytes / FrameBytes;
         if (r == MPG123_OK || r == MPG123_NEW_FORMAT) {
             // A format note may come with no data; more than a few empty
             // reads means a stuck decoder, which must not spin the audio thread.
-            if (bytes == 0 && ++idleReads > 4) ended_ = true;
+            if (bytes == 0 && ++idleReads > 4) {
+                atEnd = true;
+            }
             continue;
         }
         // Wrap only if the pass yielded something, so a file that decodes to
         // nothing after a rewind can't loop forever.
-        if (r == MPG123_DONE && loop && framesSinceRewind_ > 0)
+        if (r == MPG123_DONE && loop && framesSinceRewind > 0) {
             rewind();
-        else
-            ended_ = true;
+        } else {
+            atEnd = true;
+        }
     }
     return done;
 }

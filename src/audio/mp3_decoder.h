@@ -22,12 +22,12 @@ public:
     // the first sample follows the last within the same call. Returns fewer
     // frames only at the end of a non-looping file or on a decode error.
     size_t fill(int16_t* out, size_t frames, bool loop);
-    bool ended() const { return ended_; }
+    bool ended() const { return atEnd; }
 
 private:
-    Mp3Decoder(mpg123_handle_struct* handle, int fd) : handle_(handle), fd_(fd) {}
-    mpg123_handle_struct* handle_;
-    int fd_;
-    uint64_t framesSinceRewind_ = 0;
-    bool ended_ = false;
+    Mp3Decoder(mpg123_handle_struct* handle, int fd) : handle(handle), fd(fd) {}
+    mpg123_handle_struct* handle;
+    int fd;
+    uint64_t framesSinceRewind = 0;
+    bool atEnd = false;
 };

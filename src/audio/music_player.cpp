@@ -5,8 +5,8 @@
 
 namespace {
 // Relative to the working directory, read straight from the file system.
-const char* const kMusicFile = "sound/music.mp3";
-}
+const char* const MusicFile = "sound/music.mp3";
+}  // namespace
 
 MusicPlayer::MusicPlayer() : stream(0) {
     if (BASS_Init(-1, 44100, 0, 0, nullptr) == 0) {
@@ -15,7 +15,7 @@ MusicPlayer::MusicPlayer() : stream(0) {
     }
     logMessage("BASS was successfully initialized");
     // A missing or broken file leaves stream 0: the game just runs silent.
-    stream = BASS_StreamCreateFile(FALSE, kMusicFile, 0, 0, BASS_SAMPLE_LOOP);
+    stream = BASS_StreamCreateFile(FALSE, MusicFile, 0, 0, BASS_SAMPLE_LOOP);
 }
 
 MusicPlayer::~MusicPlayer() { BASS_Free(); }
