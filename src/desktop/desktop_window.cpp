@@ -9,6 +9,8 @@
 
 #include "common/game_title.h"
 #include "common/log.h"
+#include "desktop/monitor_watch.h"
+#include "desktop/window_placement.h"
 #include "desktop/x_failures.h"
 #include "desktop/x_input.h"
 #include "desktop/x_window_properties.h"
@@ -27,8 +29,9 @@ const unsigned long BackgroundPixel = 0x3F3F3F;
 
 // Exposure: without a compositor, a part uncovered by another window is
 // lost until the game draws it again.
+// Property changes: the window manager's own full-screen toggle.
 const long WindowEvents = StructureNotifyMask | VisibilityChangeMask | ExposureMask | FocusChangeMask |
-                          KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+                          PropertyChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
 struct VisualChoice {
     Visual* visual;
@@ -71,7 +74,11 @@ DesktopWindow::DesktopWindow(Display* connection, const WindowSetup& setup) : di
     // repeat's release cannot be taken for the player letting go, however
     // its press arrives.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
+    placement = std::make_unique<WindowPlacement>(display, window, setup.monitor, setup.fullscreen,
+                                                  setup.windowWidth, setup.windowHeight, setup.rect);
     show(setup);
+    placement->settle();
+    randrEventBase = watchDesktopChanges(display);
     monitorRate = monitorRefreshRate(display, window);
 }
 
@@ -109,9 +116,14 @@ void DesktopWindow::create(const WindowSetup& setup) {
     XStoreName(display, window, GameTitle);
     setWindowIdentity(display, window, setup.icon);
     setDeleteWindowProtocol(display, window);
-    setPlaceAndFixedSize(display, window, setup.rect);
     if (setup.fullscreen) {
+        // No fixed size: the window manager gives a full-screen window its
+        // monitor's size, and again whenever that changes.
+        setPlaceOnly(display, window, setup.rect);
         setFullscreenState(display, window);
+    } else {
+        setPlaceAndFixedSize(display, window, setup.rect);
+        setNoMaximize(display, window);
     }
 }
 
@@ -183,7 +195,7 @@ void DesktopWindow::readEvents() {
 }
 
 void DesktopWindow::handle(const XEvent& event) {
-    if (event.xany.window != window) {
+    if (handleDesktopChange(event) || event.xany.window != window || handleFullscreenKey(event)) {
         return;
     }
     switch (event.type) {
@@ -210,6 +222,11 @@ void DesktopWindow::handle(const XEvent& event) {
         shownSize = size;
         break;
     }
+    case PropertyNotify:
+        if (event.xproperty.atom == XInternAtom(display, "_NET_WM_STATE", False)) {
+            placement->followState();
+        }
+        break;
     case ClientMessage:
         if (isCloseRequest(event)) {
             closeRequested = true;
@@ -220,6 +237,36 @@ void DesktopWindow::handle(const XEvent& event) {
         repeatOrPost(event);
         break;
     }
+}
+
+// Monitors or panels changed: the window keeps to its monitor.
+bool DesktopWindow::handleDesktopChange(const XEvent& event) {
+    if (!isMonitorChange(event, randrEventBase) && !isWorkAreaChange(display, event)) {
+        return false;
+    }
+    placement->followDesktop();
+    monitorRate = monitorRefreshRate(display, window);
+    return true;
+}
+
+// Held, the key repeats presses only (detectable auto-repeat): the first
+// switches, and the rest go nowhere.
+bool DesktopWindow::handleFullscreenKey(const XEvent& event) {
+    if (event.type != KeyPress && event.type != KeyRelease) {
+        return false;
+    }
+    const bool fullscreenKey = isFullscreenKey(event);
+    const bool held = event.xkey.keycode == heldFullscreenKey;
+    if (event.type == KeyPress && fullscreenKey && !held) {
+        heldFullscreenKey = event.xkey.keycode;
+        placement->toggle();
+        return true;
+    }
+    if (event.type == KeyRelease && held) {
+        heldFullscreenKey = 0;
+        return true;
+    }
+    return event.type == KeyPress && held;
 }
 
 bool DesktopWindow::isCloseRequest(const XEvent& event) const {

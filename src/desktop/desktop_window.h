@@ -2,6 +2,7 @@
 
 #include <irrlicht.h>
 
+#include <memory>
 #include <vector>
 
 #include "desktop/monitor_refresh.h"
@@ -16,14 +17,21 @@ struct WindowSetup {
     int fullscreenHead = -1;    // the Xinerama head it covers, -1 if unknown
     unsigned long visual = 0;   // X visual id; 0 for the screen's default
     std::vector<unsigned long> icon;  // _NET_WM_ICON data, may be empty
+    Monitor monitor;            // the game's monitor
+    int windowWidth = 0;        // the size wanted in a window, 0 if none
+    int windowHeight = 0;
 };
+
+class WindowPlacement;
 
 // The game's own X window, from its creation to its end: made with
 // everything the desktop reads from it (class, names, icon, pid, close
 // protocol, size hints, full-screen state) before it is first mapped, then
 // shown; the engine draws into it. X delivers the window's input, close
 // requests and visibility to this connection, which hands the input and the
-// close requests to the engine's device. Installs the game's handlers for X
+// close requests to the engine's device. F11 and Alt+Enter switch between
+// full-screen and a window; the window keeps to its monitor as monitors and
+// panels change (window_placement.h). Installs the game's handlers for X
 // errors and a lost display (x_failures.h).
 class DesktopWindow {
 public:
@@ -77,6 +85,8 @@ private:
     void handle(const union _XEvent& event);
     void repeatOrPost(const union _XEvent& event);
     bool isCloseRequest(const union _XEvent& event) const;
+    bool handleDesktopChange(const union _XEvent& event);
+    bool handleFullscreenKey(const union _XEvent& event);
 
     _XDisplay* display = nullptr;
     unsigned long window = 0;
@@ -89,4 +99,8 @@ private:
     bool obscured = false;
     bool repaintRequested = false;
     double monitorRate = DefaultRefreshRate;
+    std::unique_ptr<WindowPlacement> placement;
+    int randrEventBase = -1;
+    // The full-screen key held down, whose repeats and release go nowhere.
+    unsigned int heldFullscreenKey = 0;
 };
