@@ -6,10 +6,11 @@
 #include <string>
 
 #include "app/screen_images.h"
-#include "app/window_size.h"
+#include "common/window_size.h"
 #include "audio/music_player.h"
 #include "common/game_title.h"
 #include "common/log.h"
+#include "common/regular_file.h"
 #include "desktop/window_icon.h"
 #include "desktop/x_failures.h"
 #include "gui/display_geometry.h"
@@ -98,12 +99,14 @@ void Application::chooseWindowSize() {
 
 // The window shows its icon from its very first map, before the engine that
 // reads the resources draws into it: a window-less device reads it.
-std::vector<unsigned long> Application::readWindowIcon() const {
+std::vector<unsigned long> Application::readWindowIcon(bool withArchive) const {
     IrrlichtDevice* reader = createDevice(video::EDT_NULL);
     if (!reader) {
         return {};
     }
-    reader->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
+    if (withArchive) {
+        reader->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
+    }
     std::vector<unsigned long> icon = loadNetWmIcon(*reader->getVideoDriver());
     reader->drop();
     return icon;
@@ -112,14 +115,20 @@ std::vector<unsigned long> Application::readWindowIcon() const {
 void Application::openDevice() {
     // Sizes are handed over as unsigned, as the engine takes them.
     const core::dimension2du windowSize(static_cast<u32>(screenWidth), static_cast<u32>(screenHeight));
-    GameDevice opened = launch.openDevice({driverType, windowSize, fullscreen, readWindowIcon()});
+    // The engine opens the archive with a plain fopen, which would wait for
+    // good on a FIFO: anything but a regular file is left out, as if missing.
+    // Checked once, for both devices that read it.
+    const bool archiveUsable = isRegularFile(ResourceArchive, "looking for the assets as loose files");
+    GameDevice opened = launch.openDevice({driverType, windowSize, fullscreen, readWindowIcon(archiveUsable)});
     device.reset(opened.device);
     desktopWindow = std::move(opened.window);
     if (!device) {
         return;
     }
     device->setWindowCaption(GameTitleWide);
-    device->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
+    if (archiveUsable) {
+        device->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
+    }
     device->setEventReceiver(this);
     videoDriver = device->getVideoDriver();
     // The renderer in use, which is not the one asked for after a fallback.
@@ -143,12 +152,36 @@ void Application::resetState() {
 }
 
 void Application::createBackdrop() {
-    textDepth = textDepthForWindow(screenWidth, screenHeight);
+    laidOutSize = videoDriver->getScreenSize();
     backdropNode = sceneManager->addMeshSceneNode(loadPlaneMesh(), nullptr, -1, core::vector3df(0, 0, 0),
                                                   core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
     backdropNode->setMaterialFlag(video::EMF_LIGHTING, true);
-    backdropNode->setPosition(core::vector3df(0, 0, BackdropBaseDistance + textDepth));
+    placeBackdrop();
     backdropNode->setMaterialTexture(0, videoDriver->getTexture(SplashImage));
+}
+
+// The plane stands back by the text depth the window's shape asks for.
+void Application::placeBackdrop() {
+    textDepth = textDepthForWindow(screenWidth, screenHeight);
+    backdropNode->setPosition(core::vector3df(0, 0, BackdropBaseDistance + textDepth));
+}
+
+void Application::followRenderSize() {
+    const core::dimension2du size = videoDriver->getScreenSize();
+    if (size == laidOutSize || size.Width == 0 || size.Height == 0) {
+        return;
+    }
+    laidOutSize = size;
+    screenWidth = static_cast<s32>(size.Width);
+    screenHeight = static_cast<s32>(size.Height);
+    logSize("Window size", size);
+    placeBackdrop();
+    camera->setAspectRatio(static_cast<f32>(size.Width) / static_cast<f32>(size.Height));
+    camera->setFarValue(cameraFarValue(textDepth));
+    if (screenGui) {
+        screenGui->layOut(textDepth, state);
+    }
+    pictureChanged = true;
 }
 
 // The plane from the resources, or, when that is missing or broken, the same

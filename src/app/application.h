@@ -37,6 +37,11 @@ public:
     // One turn of the loop: the timer on the splash and title, a frame when
     // the picture changed, then a sleep until something is due.
     void runFrame();
+    // Lays the scene and every control out again when the engine's render
+    // size changed (the window was resized), as a game started at that size
+    // would; the screen, the tick, the focus and the blink stay. Called every
+    // turn; cheap when nothing changed.
+    void followRenderSize();
     // False when no device could be opened; run() then returns at once.
     bool started() const { return device != nullptr; }
     // True when the loop ended because another program destroyed the window.
@@ -52,10 +57,11 @@ private:
     void loadSettings();
     void readSettingsFile(const char* path);
     void chooseWindowSize();
-    std::vector<unsigned long> readWindowIcon() const;
+    std::vector<unsigned long> readWindowIcon(bool withArchive) const;
     void openDevice();
     void resetState();
     void createBackdrop();
+    void placeBackdrop();
     irr::scene::IMesh* loadPlaneMesh();
     void createCameraAndLight();
     void showSplash();
@@ -109,7 +115,9 @@ private:
     irr::scene::ISceneManager* sceneManager = nullptr;
     irr::gui::IGUIEnvironment* guiEnv = nullptr;
 
-    // The backdrop scene: the plane every screen image is shown on.
+    // The backdrop scene: the plane every screen image is shown on, laid out
+    // for a render size.
+    irr::core::dimension2du laidOutSize;
     irr::f32 textDepth = 0.0f;
     irr::scene::IMeshSceneNode* backdropNode = nullptr;
     irr::scene::ILightSceneNode* light = nullptr;

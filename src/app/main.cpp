@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/stop_signals.h"
+#include "common/stop_signals.h"
 #include "desktop/game_device.h"
 #include "desktop/monitors.h"
 #include "desktop/x_failures.h"
@@ -16,7 +16,8 @@ int main() {
                                  return openGameDevice(std::move(display), monitor, request);
                              }});
     if (!application.started()) {
-        return 1;
+        // A window destroyed before the engine could draw into it.
+        return application.windowDestroyedFromOutside() ? ExitStatusDisplayLost : ExitStatusCannotOpen;
     }
     application.run();
     if (application.windowDestroyedFromOutside()) {

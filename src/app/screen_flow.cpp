@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "app/screen_images.h"
-#include "app/stop_signals.h"
 #include "app/turn_wait.h"
+#include "common/stop_signals.h"
 #include "audio/music_player.h"
 #include "gui/gui_ids.h"
 #include "gui/screen_gui.h"
@@ -133,6 +133,7 @@ bool Application::frameDue(FramePacer::Clock::time_point now) const {
 // round once more without sleeping: that turn sends the frame to the X
 // server and reads the input that came while it was drawn.
 void Application::runFrame() {
+    followRenderSize();
     if (timerPolled()) {
         updateTimer();
     }

@@ -1,9 +1,6 @@
 #include "app/settings_file.h"
 
 #include <ext/stdio_filebuf.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "common/log.h"
+#include "common/regular_file.h"
 
 namespace {
 
@@ -55,21 +52,8 @@ void readSettings(std::istream& in, SettingsMap& settings) {
 }
 
 void readSettingsFromFile(const char* path, SettingsMap& settings) {
-    // Opened without blocking, so that a FIFO cannot hold the start; the type
-    // is checked on what was opened. A socket cannot be opened at all, so
-    // without a descriptor the name is looked at instead.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    const bool exists = fd >= 0 ? fstat(fd, &status) == 0 : stat(path, &status) == 0;
-    const bool regular = exists && S_ISREG(status.st_mode);
-    if (exists && !regular) {
-        const std::string line = std::string(path) + " is not a regular file; using the default settings";
-        logMessage(line.c_str());
-    }
-    if (fd >= 0 && !regular) {
-        close(fd);
-    }
-    if (fd < 0 || !regular) {
+    const int fd = openRegularFile(path, "using the default settings");
+    if (fd < 0) {
         return;
     }
     __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in);  // closes fd

@@ -4,42 +4,35 @@
 // needed.
 //
 // Threads: the game calls everything from its main thread; the callback runs
-// on SDL's audio thread; while a device is open a watcher thread of ours
-// reopens it if it is lost (see DeviceWatcher). Everything the callback
-// touches lives in `mixer`, guarded by `mixerMutex` (not SDL's device lock:
-// the device may be swapped under the main thread). `device` belongs to the
-// watcher from its start in BASS_Init to its join in BASS_Free, and to the
-// main thread outside that span. `initialized` and `volume` belong to the
-// main thread alone.
+// on SDL's audio thread; the device itself, from SDL's start to its close,
+// is the device thread's (sound_device.cpp), which also reopens it if it is
+// lost. Everything the callback touches lives in `mixer`, guarded by
+// `mixerMutex` (not SDL's device lock: the device may be swapped under the
+// main thread). `initialized`, `deviceRate` and `volume` belong to the main
+// thread alone.
 #include "audio/bass.h"
 
 #include "audio/audio_inspect.h"
+#include "audio/device_feed.h"
 #include "audio/mp3_decoder.h"
+#include "audio/sound_device.h"
 #include "common/log.h"
 
 #include <SDL.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int kChannels = 2;
-// Frames of one device buffer (see openDevice).
-constexpr int kDeviceFrames = 6144;
+// How long the game waits on the sound server: to start, and to close.
+constexpr std::chrono::milliseconds kStartWait{2000};
+constexpr std::chrono::milliseconds kCloseWait{1000};
 constexpr DWORD kFullVolume = 10000;
 // A volume jump becomes a linear ramp this long, so muting doesn't click.
 constexpr double kRampSeconds = 0.005;
@@ -93,43 +86,16 @@ struct Mixer {
 };
 
 bool initialized = false;
-SDL_AudioDeviceID device = 0;
 long deviceRate = 0;
 DWORD volume = kFullVolume;
 HSTREAM nextHandle = 1;
-std::mutex mixerMutex;
-Mixer mixer;
+// Never destroyed, on purpose: a device whose close the game gave up on
+// (a frozen sound server) may still call back while the process exits, and
+// must find them whole. BASS_Free empties the mixer under the lock first.
+std::mutex& mixerMutex = *new std::mutex;
+Mixer& mixer = *new Mixer;
 
 using MixerLock = std::lock_guard<std::mutex>;
-
-// SDL_InitSubSystem connects to the D-Bus session bus. With none (SSH, a bare
-// X session, CI), libdbus autolaunches one: dbus-launch is forked from the
-// whole game, which stalls the next frames, and the daemon outlives us. Audio
-// needs no bus, so while SDL initialises an unset address points nowhere;
-// SDL then gives D-Bus up for the rest of the process, and the variable is
-// unset again. A bus libdbus would find by itself ($XDG_RUNTIME_DIR/bus) is
-// left alone.
-class NoBusAutolaunch {
-public:
-    NoBusAutolaunch() : active_(std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !userBusExists()) {
-        if (active_) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    }
-    ~NoBusAutolaunch() {
-        if (active_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    }
-    NoBusAutolaunch(const NoBusAutolaunch&) = delete;
-    NoBusAutolaunch& operator=(const NoBusAutolaunch&) = delete;
-
-private:
-    static bool userBusExists() {
-        const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-        if (runtimeDir == nullptr) return false;
-        struct stat st {};
-        const std::string socketPath = std::string(runtimeDir) + "/bus";
-        return stat(socketPath.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == getuid();
-    }
-    const bool active_;
-};
 
 int16_t saturate(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 
@@ -174,6 +140,8 @@ void applyGain(int16_t* out, size_t frames) {
     }
 }
 
+}  // namespace
+
 void SDLCALL fillDevice(void*, Uint8* stream, int len) {
     const MixerLock lock(mixerMutex);
     size_t frames = static_cast<size_t>(len) / (kChannels * sizeof(int16_t));
@@ -185,24 +153,17 @@ void SDLCALL fillDevice(void*, Uint8* stream, int len) {
     applyGain(out, frames);
 }
 
-SDL_AudioDeviceID openDevice(DWORD freq) {
-    SDL_AudioSpec want{};
-    want.freq = static_cast<int>(freq);
-    want.format = AUDIO_S16SYS;
-    want.channels = kChannels;
-    // Background music needs no low latency, and every buffer costs a
-    // wake-up of SDL's audio thread (60 to 140 us of CPU here, on top of the
-    // decoding). 6144 frames (139 ms) cuts them by a third against 4096. A
-    // volume change is heard once what is already queued has played: one
-    // buffer on SDL's disk and dummy drivers, up to two through a sound
-    // server (SDL's PulseAudio backend keeps one more buffer there), so
-    // about 0.2 s at most; 8192 frames took that to 0.35 s.
-    want.samples = kDeviceFrames;
-    want.callback = fillDevice;
-    SDL_AudioSpec have{};
-    // No allowed changes: SDL converts to whatever the hardware wants.
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+uint64_t callbacksSoFar() {
+    const MixerLock lock(mixerMutex);
+    return mixer.stats.callbacks;
 }
+
+void countInStats(uint64_t QsAudioStats::*counter) {
+    const MixerLock lock(mixerMutex);
+    ++(mixer.stats.*counter);
+}
+
+namespace {
 
 void resetMixer(DWORD freq) {
     const MixerLock lock(mixerMutex);
@@ -213,174 +174,19 @@ void resetMixer(DWORD freq) {
     mixer.stats = QsAudioStats{};
 }
 
-// One line, even if the engine logs from the main thread at the same moment.
-void logLine(const char* text) {
-    flockfile(stdout);
-    logMessage(text);
-    funlockfile(stdout);
-}
-
-void countInStats(uint64_t QsAudioStats::*counter) {
-    const MixerLock lock(mixerMutex);
-    ++(mixer.stats.*counter);
-}
-
-// Notices that the open device is gone and reopens the default one, from a
-// thread of its own so the game's frames never wait on it. The streams stay
-// in `mixer` meanwhile, so the music goes on from where it stopped, at the
-// volume last set.
-//
-// What SDL 2.26 does when the sound server goes away, measured here:
-// - Its PulseAudio backend (which a PipeWire desktop also gets, through
-//   pipewire-pulse), against PulseAudio 16.1 and pipewire-pulse 0.3.65: when
-//   the server quits (or only `pipewire` does: wireplumber goes with it and
-//   pipewire-pulse drops its clients), the device turns SDL_AUDIO_STOPPED
-//   within 0.3 s and its callback is no longer called. Opening the default
-//   device fails at once ("Could not connect to PulseAudio server") until the
-//   server is back, and succeeds within 20 ms after that.
-// - Its PipeWire backend (SDL_AUDIODRIVER=pipewire, or no pipewire-pulse):
-//   the device stays SDL_AUDIO_PLAYING for good, but its callback stops.
-//   Closing it takes 35 ms, opening fails within 40 ms while the server is
-//   down and succeeds once it is back.
-// So a device is lost when it says so or when its callback has not run for
-// kStallLimit (buffers come every 0.14 s). SDL would also post
-// SDL_AUDIODEVICEREMOVED, but only to an event loop that pumps SDL's events,
-// and the game's loop is the engine's. A server frozen rather than gone
-// (SIGSTOP) also stalls the callback; closing the device then blocks until
-// the server runs again, as BASS_Free's own close would.
-class DeviceWatcher {
-public:
-    // A game that ends through exit() (Xlib does, when the display goes)
-    // skips BASS_Free: a thread still joinable here would abort the process.
-    ~DeviceWatcher() { stop(); }
-
-    void start(DWORD freq) {
-        freq_ = freq;
-        stopping_ = false;
-        sawCallbacks(callbacksSoFar());
-        thread_ = std::thread([this] {
-            watch();
-            // SDL keeps each thread's error message in thread-local storage
-            // that it frees by itself only for threads it made.
-            SDL_TLSCleanup();
-        });
-    }
-
-    // Returns at once, or once the one SDL call in flight (an open or a
-    // close, tens of milliseconds) has returned.
-    void stop() {
-        if (!thread_.joinable()) return;
-        {
-            const std::lock_guard<std::mutex> lock(wakeMutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-
-private:
-    static constexpr std::chrono::milliseconds kPollInterval{250};
-    static constexpr std::chrono::seconds kRetryInterval{2};
-    static constexpr std::chrono::seconds kStallLimit{3};
-    using Clock = std::chrono::steady_clock;
-
-    static uint64_t callbacksSoFar() {
-        const MixerLock lock(mixerMutex);
-        return mixer.stats.callbacks;
-    }
-
-    void sawCallbacks(uint64_t count) {
-        callbacks_ = count;
-        lastCallbackSeen_ = Clock::now();
-    }
-
-    bool deviceLost() {
-        if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) return true;
-        const uint64_t count = callbacksSoFar();
-        if (count != callbacks_) sawCallbacks(count);
-        return Clock::now() - lastCallbackSeen_ > kStallLimit;
-    }
-
-    // Waits `interval`; false if stop() was called meanwhile.
-    bool waitOrStop(std::chrono::milliseconds interval) {
-        std::unique_lock<std::mutex> lock(wakeMutex_);
-        return !wake_.wait_for(lock, interval, [this] { return stopping_; });
-    }
-
-    // One outage logs two lines: the loss, and the first callback of a new
-    // device. A new device that never calls back (SDL's PipeWire backend
-    // with no sink to play to) is closed and reopened without more lines.
-    void watch() {
-        bool outage = false;
-        while (waitOrStop(kPollInterval)) {
-            if (outage && callbacksSoFar() != callbacksAtOpen_) {
-                logLine("The sound device is back; the music goes on");
-                outage = false;
-            }
-            if (!deviceLost()) continue;
-            if (!outage) {
-                logLine("The sound device was lost; trying to reopen it every few seconds");
-                countInStats(&QsAudioStats::deviceLosses);
-                outage = true;
-            }
-            SDL_CloseAudioDevice(device);
-            device = 0;
-            if (!reopen()) return;
-        }
-    }
-
-    // Tries at once, then every kRetryInterval; false if stopped first.
-    bool reopen() {
-        do {
-            device = openDevice(freq_);
-            if (device != 0) {
-                callbacksAtOpen_ = callbacksSoFar();
-                sawCallbacks(callbacksAtOpen_);
-                SDL_PauseAudioDevice(device, 0);
-                return true;
-            }
-            countInStats(&QsAudioStats::failedReopens);
-        } while (waitOrStop(kRetryInterval));
-        return false;
-    }
-
-    DWORD freq_ = 0;
-    uint64_t callbacks_ = 0;  // as counted when last seen to change
-    uint64_t callbacksAtOpen_ = 0;
-    Clock::time_point lastCallbackSeen_;
-    std::thread thread_;
-    std::mutex wakeMutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-};
-
-DeviceWatcher watcher;
-
 }  // namespace
 
 extern "C" {
 
 BOOL BASS_Init(int deviceNumber, DWORD freq, DWORD, void*, const void*) {
     if (initialized || deviceNumber != -1 || freq == 0 || freq > 384000) return FALSE;
-    // Otherwise SDL swallows Ctrl-C and the game can't be interrupted.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    {
-        const NoBusAutolaunch noBus;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FALSE;
-    }
-    // SDL_Init succeeds even with no sound card; only the open tells.
-    SDL_AudioDeviceID opened = openDevice(freq);
-    if (opened == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return FALSE;
-    }
-    resetMixer(freq);  // the device is still paused: no callback yet
+    resetMixer(freq);  // before any device can call back
+    // A sound server that does not answer (frozen, a stalled Bluetooth sink)
+    // costs the start-up this much at most; the game then goes on silent.
+    if (!openSoundDevice(freq, kStartWait)) return FALSE;
     volume = kFullVolume;
-    device = opened;
     deviceRate = static_cast<long>(freq);
     initialized = true;
-    SDL_PauseAudioDevice(device, 0);
-    watcher.start(freq);  // from here on `device` is the watcher's
     return TRUE;
 }
 
@@ -430,17 +236,15 @@ BOOL BASS_SetConfig(DWORD option, DWORD value) {
 
 BOOL BASS_Free(void) {
     if (!initialized) return FALSE;
-    watcher.stop();  // `device` is the main thread's again
-    // Closing waits for SDL's audio thread to end: no callback after it.
-    if (device != 0) SDL_CloseAudioDevice(device);
-    device = 0;
+    // A close that would block on a frozen server is left to finish by
+    // itself: the game ends all the same.
+    closeSoundDevice(kCloseWait);
     initialized = false;
-    {
-        const MixerLock lock(mixerMutex);
-        mixer.streams.clear();
-        mixer.stats = QsAudioStats{};
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Under the lock, so that a callback of a device still closing finds
+    // either the streams whole or none.
+    const MixerLock lock(mixerMutex);
+    mixer.streams.clear();
+    mixer.stats = QsAudioStats{};
     return TRUE;
 }
 

@@ -1,8 +1,11 @@
 #include "audio/mp3_decoder.h"
 
 #include <mpg123.h>
+#include <unistd.h>
 
 #include <cstdio>
+
+#include "common/regular_file.h"
 
 namespace {
 
@@ -50,12 +53,24 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const char* path, long rate) {
     static const bool libraryReady = mpg123_init() == MPG123_OK;  // a no-op on current libmpg123
     if (!libraryReady || path == nullptr) return nullptr;
     HandlePtr h = newHandle(rate);
-    if (!h || mpg123_open(h.get(), path) != MPG123_OK) return nullptr;
-    if (!yieldsAudio(h.get()) || mpg123_seek(h.get(), 0, SEEK_SET) < 0) return nullptr;
-    return std::unique_ptr<Mp3Decoder>(new Mp3Decoder(h.release()));
+    if (!h) return nullptr;
+    // Opened here rather than by libmpg123, whose open would wait for good
+    // on a FIFO; what it is handed is already known to be a regular file.
+    const int fd = openRegularFile(path, "playing no music");
+    if (fd < 0) return nullptr;
+    if (mpg123_open_fd(h.get(), fd) != MPG123_OK || !yieldsAudio(h.get()) ||
+        mpg123_seek(h.get(), 0, SEEK_SET) < 0) {
+        close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<Mp3Decoder>(new Mp3Decoder(h.release(), fd));
 }
 
-Mp3Decoder::~Mp3Decoder() { mpg123_delete(handle_); }
+// libmpg123 reads the descriptor but leaves closing it to whoever opened it.
+Mp3Decoder::~Mp3Decoder() {
+    mpg123_delete(handle_);
+    close(fd_);
+}
 
 void Mp3Decoder::rewind() {
     mpg123_seek(handle_, 0, SEEK_SET);

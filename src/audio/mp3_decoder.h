@@ -10,7 +10,8 @@ struct mpg123_handle_struct;
 class Mp3Decoder {
 public:
     // Opens `path` and decodes a little of it to make sure it really is MP3
-    // audio; nullptr for a missing, unreadable or non-MP3 file.
+    // audio; nullptr for a missing, unreadable or non-MP3 file, and for
+    // anything but a regular file (logged, see openRegularFile).
     static std::unique_ptr<Mp3Decoder> open(const char* path, long rate);
     ~Mp3Decoder();
     Mp3Decoder(const Mp3Decoder&) = delete;
@@ -24,8 +25,9 @@ public:
     bool ended() const { return ended_; }
 
 private:
-    explicit Mp3Decoder(mpg123_handle_struct* handle) : handle_(handle) {}
+    Mp3Decoder(mpg123_handle_struct* handle, int fd) : handle_(handle), fd_(fd) {}
     mpg123_handle_struct* handle_;
+    int fd_;
     uint64_t framesSinceRewind_ = 0;
     bool ended_ = false;
 };

@@ -64,10 +64,12 @@ DesktopWindow::DesktopWindow(Display* connection, const WindowSetup& setup) : di
     if (!display) {
         return;
     }
-    watchXFailures(display);
     create(setup);
-    watchGameWindow(window);
     if (!window) {
+        return;
+    }
+    watchGameWindow(window);
+    if (destroyed) {
         return;
     }
     // A held key then repeats presses only, with one release at the end: a
@@ -96,9 +98,14 @@ DesktopWindow::~DesktopWindow() {
     XCloseDisplay(display);
 }
 
+// Everything up to the map is checked: a window that cannot be made, or not
+// with its properties, is no window (a visual the server refuses, a size it
+// cannot have). One that another program destroyed meanwhile (it can find
+// the window by its name) is a window lost.
 void DesktopWindow::create(const WindowSetup& setup) {
     const Window root = DefaultRootWindow(display);
     const VisualChoice visual = visualFor(display, setup.visual);
+    XRequestTrap trap(display);
     XSetWindowAttributes attributes{};
     colormap = XCreateColormap(display, root, visual.visual, AllocNone);
     attributes.colormap = colormap;
@@ -125,6 +132,18 @@ void DesktopWindow::create(const WindowSetup& setup) {
         setPlaceAndFixedSize(display, window, setup.rect);
         setNoMaximize(display, window);
     }
+    if (!trap.failed()) {
+        return;
+    }
+    // The window's DestroyNotify is queued if it ever existed.
+    XEvent event;
+    if (XCheckTypedWindowEvent(display, window, DestroyNotify, &event)) {
+        markDestroyed();
+        return;
+    }
+    // Whatever of it was made goes with the connection, closed as the game
+    // ends.
+    window = 0;
 }
 
 // The screens are laid out once, for the size the window has when shown:
@@ -141,6 +160,9 @@ void DesktopWindow::show(const WindowSetup& setup) {
         }
     };
     waitUntil([&] { return mapped; });
+    if (destroyed) {
+        return;
+    }
     if (setup.fullscreen && windowManagerRuns(display)) {
         if (setup.fullscreenHead >= 0) {
             requestFullscreenMonitor(display, window, setup.fullscreenHead);
@@ -182,16 +204,31 @@ void DesktopWindow::attach(IrrlichtDevice* engine) {
 }
 
 void DesktopWindow::readEvents() {
-    const bool before = destroyed;
     while (window && !destroyed && XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         handle(event);
     }
-    destroyed = destroyed || (window && gameWindowFailed());
-    if (destroyed && !before) {
-        logMessage("The game window was destroyed by another program; the game ends");
+    if (window && gameWindowFailed()) {
+        markDestroyed();
     }
+}
+
+bool DesktopWindow::stillThere() {
+    if (window && !destroyed) {
+        XSync(display, False);
+        readEvents();
+    }
+    return window && !destroyed;
+}
+
+void DesktopWindow::markDestroyed() {
+    if (destroyed) {
+        return;
+    }
+    destroyed = true;
+    noteGameWindowGone();
+    logMessage("The game window was destroyed by another program; the game ends");
 }
 
 void DesktopWindow::handle(const XEvent& event) {
@@ -200,7 +237,7 @@ void DesktopWindow::handle(const XEvent& event) {
     }
     switch (event.type) {
     case DestroyNotify:
-        destroyed = true;
+        markDestroyed();
         break;
     case UnmapNotify:
         mapped = false;
@@ -218,8 +255,11 @@ void DesktopWindow::handle(const XEvent& event) {
         break;
     case ConfigureNotify: {
         const core::dimension2du size(static_cast<u32>(event.xconfigure.width), static_cast<u32>(event.xconfigure.height));
-        repaintRequested = repaintRequested || size != shownSize;
-        shownSize = size;
+        if (size != shownSize) {
+            shownSize = size;
+            repaintRequested = true;
+            tellEngineTheSize();
+        }
         break;
     }
     case PropertyNotify:
@@ -267,6 +307,29 @@ bool DesktopWindow::handleFullscreenKey(const XEvent& event) {
         return true;
     }
     return event.type == KeyPress && held;
+}
+
+// The engine reads the window's size once, and learns a new one only from a
+// ConfigureNotify on its own connection. It does listen for that on the
+// hidden child window it made inside ours: resizing the child to match tells
+// it, and it remakes its image and calls the driver's OnResize itself. The
+// sync makes sure the engine's connection has the event before the game asks
+// the device for its next turn.
+void DesktopWindow::tellEngineTheSize() {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!device || !XQueryTree(display, window, &root, &parent, &children, &count)) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        XResizeWindow(display, children[i], shownSize.Width, shownSize.Height);
+    }
+    if (children) {
+        XFree(children);
+    }
+    XSync(display, False);
 }
 
 bool DesktopWindow::isCloseRequest(const XEvent& event) const {

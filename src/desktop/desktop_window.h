@@ -31,13 +31,14 @@ class WindowPlacement;
 // requests and visibility to this connection, which hands the input and the
 // close requests to the engine's device. F11 and Alt+Enter switch between
 // full-screen and a window; the window keeps to its monitor as monitors and
-// panels change (window_placement.h). Installs the game's handlers for X
-// errors and a lost display (x_failures.h).
+// panels change (window_placement.h). Its requests up to the map are checked
+// through an XRequestTrap (x_failures.h).
 class DesktopWindow {
 public:
     // Takes the display over. Shows the window and waits (2 s at most) for
     // the window manager to place it; isOpen() is false when no window could
-    // be made.
+    // be made, destroyedFromOutside() true when another program destroyed it
+    // meanwhile.
     DesktopWindow(_XDisplay* display, const WindowSetup& setup);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
@@ -61,6 +62,9 @@ public:
     // True once the window has been destroyed by another program, as of the
     // last readEvents().
     bool destroyedFromOutside() const { return destroyed; }
+    // Asks the server (a round trip) and reads the events: true while the
+    // window still exists.
+    bool stillThere();
     // False while the window is unmapped (minimised) or fully covered by
     // other windows: nobody would see a frame drawn now. As of the last
     // readEvents().
@@ -80,8 +84,11 @@ public:
 private:
     void create(const WindowSetup& setup);
     void show(const WindowSetup& setup);
+    // Notes the window gone and logs its one line, once.
+    void markDestroyed();
     // True while the window lies exactly on `monitor`.
     bool covers(const ScreenRect& monitor) const;
+    void tellEngineTheSize();
     void handle(const union _XEvent& event);
     void repeatOrPost(const union _XEvent& event);
     bool isCloseRequest(const union _XEvent& event) const;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <vector>
 
+#include "desktop/x_failures.h"
 #include "desktop/x_window_properties.h"
 
 namespace {
@@ -16,16 +17,23 @@ const auto AnswerTimeout = std::chrono::milliseconds(300);
 
 }  // namespace
 
+// The probe is another client's to see (a window manager takes it on) and to
+// destroy: every request on it is trapped, and a probe that failed says
+// nothing of the frame.
 FrameExtents expectedFrame(Display* display) {
     FrameExtents frame;
     if (!windowManagerRuns(display)) {
         return frame;
     }
     const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    XRequestTrap trap(display);
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
     const Window probe = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, InputOnly,
                                        CopyFromParent, CWEventMask, &attributes);
+    if (trap.failed()) {
+        return frame;
+    }
     requestFrameExtents(display, probe);
     XFlush(display);
     const auto deadline = std::chrono::steady_clock::now() + AnswerTimeout;
@@ -45,5 +53,5 @@ FrameExtents expectedFrame(Display* display) {
         poll(&connection, 1, 10);
     }
     XDestroyWindow(display, probe);
-    return frame;
+    return trap.failed() ? FrameExtents{} : frame;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "desktop/x_failures.h"
 #include "desktop/x_window_properties.h"
 
 namespace {
@@ -52,6 +53,9 @@ std::set<Window> strutCandidates(Display* display) {
 }
 
 std::vector<Strut> readStruts(Display* display, int screenWidth, int screenHeight) {
+    // A dock may go away while the game reads it: that is no error of the
+    // game's, and what was read of it is empty.
+    XRequestTrap trap(display);
     std::vector<Strut> struts;
     for (Window window : strutCandidates(display)) {
         std::vector<long> v = readCardinals(display, window, "_NET_WM_STRUT_PARTIAL", 12);

@@ -7,6 +7,7 @@
 #include "desktop/free_area.h"
 #include "desktop/retry.h"
 #include "desktop/window_plan.h"
+#include "desktop/x_failures.h"
 
 using namespace irr;
 
@@ -48,7 +49,10 @@ void noteFullscreenSize(const ScreenRect& monitor, const DeviceRequest& request)
     logMessage(line.c_str());
 }
 
-IrrlichtDevice* createDrawingDevice(const DesktopWindow& window, video::E_DRIVER_TYPE driver) {
+// Never for a window that is gone: the engine would take the sizes of failed
+// queries, and OpenGL then writes past buffers made for a window of no size.
+// Null when the window went before a device could be made.
+IrrlichtDevice* createDrawingDevice(DesktopWindow& window, video::E_DRIVER_TYPE driver) {
     SIrrlichtCreationParameters parameters;
     parameters.DriverType = driver;
     parameters.WindowSize = window.size();
@@ -57,7 +61,21 @@ IrrlichtDevice* createDrawingDevice(const DesktopWindow& window, video::E_DRIVER
     parameters.Stencilbuffer = false;
     parameters.Vsync = false;
     parameters.WindowId = reinterpret_cast<void*>(window.windowId());
-    return retryWhileNull([&] { return createDeviceEx(parameters); }, 3);
+    return retryWhileNull(
+        [&]() -> IrrlichtDevice* {
+            if (!window.stillThere()) {
+                return nullptr;
+            }
+            IrrlichtDevice* device = createDeviceEx(parameters);
+            if (!window.stillThere()) {
+                // Gone while the device was made: whatever the device holds
+                // may already be spoilt, so it is neither used nor dropped,
+                // and the game ends here with its line logged.
+                endAtOnce(ExitStatusDisplayLost);
+            }
+            return device;
+        },
+        3);
 }
 
 }  // namespace
@@ -77,9 +95,13 @@ GameDevice openGameDevice(XDisplayPtr display, const ScreenRect& monitor, const 
         return opened;
     }
     opened.device = createDrawingDevice(*opened.window, request.driverType);
-    if (!opened.device && request.driverType == video::EDT_OPENGL) {
+    if (!opened.device && request.driverType == video::EDT_OPENGL && !opened.window->destroyedFromOutside()) {
         logMessage("OpenGL is not available; using the software renderer");
         opened.device = createDrawingDevice(*opened.window, video::EDT_BURNINGSVIDEO);
+    }
+    if (opened.window->destroyedFromOutside()) {
+        // Its line is logged; the window stays for the game to see it gone.
+        return opened;
     }
     if (!opened.device) {
         logMessage("ERROR: cannot open the game window");

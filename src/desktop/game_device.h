@@ -20,7 +20,8 @@ struct DeviceRequest {
 };
 
 // The engine device and the window it draws into; both null when nothing
-// could be opened. The window goes after the device.
+// could be opened, the device alone null when another program destroyed the
+// window first. The window goes after the device.
 struct GameDevice {
     irr::IrrlichtDevice* device = nullptr;
     std::unique_ptr<DesktopWindow> window;
@@ -30,5 +31,8 @@ struct GameDevice {
 // engine device that draws into it, with the requested renderer; when OpenGL
 // cannot be had, the software renderer draws instead. A window larger than
 // the monitor's work area is fitted to it. Logs a line and returns nulls
-// when no window can be opened at all (no display).
+// when no window can be opened at all (no display). A window destroyed by
+// another program before the device is made gets no device (its line is
+// logged); one destroyed while it is made ends the game at once with
+// ExitStatusDisplayLost.
 GameDevice openGameDevice(XDisplayPtr display, const ScreenRect& monitor, const DeviceRequest& request);

@@ -3,6 +3,12 @@
 #include <GL/glx.h>
 
 unsigned long engineGlVisual(Display* display) {
+    // Mesa reads the server's GLX configurations at its first call on a
+    // connection and crashes when the server is gone by then, past any
+    // handler of the game's. A round trip first lets a server that has
+    // already gone end the game through the game's own handler; only a
+    // server that dies during the call itself is out of the game's reach.
+    XSync(display, False);
     int errorBase = 0;
     int eventBase = 0;
     int major = 0;

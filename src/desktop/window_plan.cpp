@@ -2,21 +2,26 @@
 
 #include <algorithm>
 
+#include "common/window_size.h"
+
 namespace {
 
-int fitted(int wanted, int room) { return wanted <= 0 ? room : std::min(wanted, room); }
+int fitted(int wanted, int room, int least) { return std::max(wanted <= 0 ? room : std::min(wanted, room), least); }
+
+// Centred in the room; a window larger than the room starts at its corner.
+int centred(int start, int room, int size) { return start + std::max(0, (room - size) / 2); }
 
 }  // namespace
 
 ScreenRect planWindow(bool fullscreen, int width, int height, const ScreenRect& monitor,
                       const ScreenRect& workArea, const FrameExtents& frame) {
     if (fullscreen) {
-        return monitor;
+        return {monitor.x, monitor.y, std::max(monitor.width, MinWindowWidth), std::max(monitor.height, MinWindowHeight)};
     }
     const ScreenRect room = workArea.empty() ? monitor : workArea;
     const int frameWidth = frame.left + frame.right;
     const int frameHeight = frame.top + frame.bottom;
-    const int w = fitted(width, room.width - frameWidth);
-    const int h = fitted(height, room.height - frameHeight);
-    return {room.x + (room.width - w - frameWidth) / 2, room.y + (room.height - h - frameHeight) / 2, w, h};
+    const int w = fitted(width, room.width - frameWidth, MinWindowWidth);
+    const int h = fitted(height, room.height - frameHeight, MinWindowHeight);
+    return {centred(room.x, room.width, w + frameWidth), centred(room.y, room.height, h + frameHeight), w, h};
 }

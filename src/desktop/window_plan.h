@@ -6,7 +6,10 @@
 // Where the game's window opens: full-screen on the whole monitor; in a
 // window, the size asked for, no larger than fits the monitor's work area
 // with the window manager's `frame` around it, the frame centred in the work
-// area. Sizes of 0 or less mean "as large as fits". The place is that of the
-// frame's top left corner, as a window manager places a window asking for it.
+// area. Sizes of 0 or less mean "as large as fits". Never smaller than the
+// smallest window (common/window_size.h), even where the monitor or the room
+// left by the frame is smaller: such a window starts at the room's corner.
+// The place is that of the frame's top left corner, as a window manager
+// places a window asking for it.
 ScreenRect planWindow(bool fullscreen, int width, int height, const ScreenRect& monitor,
                       const ScreenRect& workArea, const FrameExtents& frame = {});

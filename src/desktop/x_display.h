@@ -13,5 +13,11 @@ struct XDisplayCloser {
 using XDisplayPtr = std::unique_ptr<_XDisplay, XDisplayCloser>;
 
 // The default display ($DISPLAY); null when there is none. A busy X server
-// gets a few more tries.
+// gets a few more tries. The game's X failure handlers (x_failures.h) are in
+// force before the connection makes its first request.
 XDisplayPtr openXDisplay();
+
+// True when a fresh connection to the display `name` opens within a moment:
+// the X server is there and answers. A server that accepts the connection
+// but never answers counts as gone; the probe is left behind then.
+bool displayAnswers(const char* name);

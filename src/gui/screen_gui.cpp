@@ -10,6 +10,7 @@
 #include "gui/focus_frame_skin.h"
 #include "gui/focus_order.h"
 #include "gui/game_colours.h"
+#include "gui/gui_ids.h"
 
 using namespace irr;
 
@@ -38,16 +39,80 @@ ScreenGui::~ScreenGui() { character = nullptr; }
 
 void ScreenGui::init(IrrlichtDevice* device, Character* characterRecord, f32 depth) {
     character = characterRecord;
-    textDepth = depth;
     videoDriver = device->getVideoDriver();
     guiEnv = device->getGUIEnvironment();
     sceneManager = device->getSceneManager();
+    // Our skin wraps the engine's so the keyboard's focus can be drawn.
+    focusSkin = new FocusFrameSkin(guiEnv->getSkin(), guiEnv, PromptYellow);
+    guiEnv->setSkin(focusSkin);
+    focusSkin->drop();
+    skin = guiEnv->getSkin();
+    build(depth);
+}
+
+// Everything that depends on the screen's size: the display class with its
+// font and checkmark, and every control.
+void ScreenGui::build(f32 depth) {
+    textDepth = depth;
     screenWidth = static_cast<s32>(videoDriver->getScreenSize().Width);
     screenHeight = static_cast<s32>(videoDriver->getScreenSize().Height);
     displayClass = classifyDisplay(screenWidth, screenHeight);
     loadFont();
-    setupSkin();
+    styleSkin();
     createElements();
+}
+
+// Text scene nodes keep the font they were made with, so a new size means
+// new controls; the old ones are removed first.
+void ScreenGui::layOut(f32 depth, ScreenState shown) {
+    const bool ticked = musicCheckBox->isChecked();
+    gui::IGUIElement* const focused = guiEnv->getFocus();
+    const s32 focusedId = focused ? focused->getID() : GuiIdNone;
+    const bool framed = focusSkin->frames(focused);
+    const bool promptShown = blinkNode && blinkNode->isVisible();
+    const bool dismissed = promptDismissed;
+    clearFocus();
+    removeElements();
+    build(depth);
+    musicCheckBox->setChecked(ticked);
+    if (dismissed) {
+        retirePrompt();
+    } else if (blinkNode) {
+        blinkNode->setVisible(promptShown);
+    }
+    switch (shown) {
+    case ScreenMenu:
+        showMenu();
+        break;
+    case ScreenOptions:
+        showOptions();
+        break;
+    case ScreenCharacterSheet:
+        showCharacterSheet();
+        break;
+    case ScreenSplash:
+    case ScreenTitle:
+    case ScreenPlaying:
+        break;
+    }
+    gui::IGUIElement* const refocused = getElement(focusedId);
+    if (refocused && refocused->isVisible()) {
+        guiEnv->setFocus(refocused);
+        focusSkin->setKeyboardFocus(framed ? refocused : nullptr);
+    }
+}
+
+void ScreenGui::removeElements() {
+    for (auto it = buttonsById.getIterator(); !it.atEnd(); it++) {
+        it->getValue()->remove();
+    }
+    buttonsById.clear();
+    promptText->remove();
+    for (SheetLine& line : sheet) {
+        line.label->remove();
+        line.value->remove();
+        line = SheetLine();
+    }
 }
 
 // Falls back to the engine's own font, so every text still shows and the
@@ -60,12 +125,7 @@ void ScreenGui::loadFont() {
     }
 }
 
-void ScreenGui::setupSkin() {
-    // Our skin wraps the engine's so the keyboard's focus can be drawn.
-    focusSkin = new FocusFrameSkin(guiEnv->getSkin(), guiEnv, PromptYellow);
-    guiEnv->setSkin(focusSkin);
-    focusSkin->drop();
-    skin = guiEnv->getSkin();
+void ScreenGui::styleSkin() {
     skin->setFont(font, gui::EGDF_DEFAULT);
     skin->setSize(gui::EGDS_CHECK_BOX_WIDTH, screenWidth / 32);
     // Without the image or a sprite bank the skin keeps its own tick.

@@ -41,6 +41,11 @@ public:
     void moveFocus(bool backwards);
     // The control registered under `id`, or null for an unknown id.
     irr::gui::IGUIElement* getElement(irr::s32 id) const;
+    // Builds every control again for the driver's screen size now and the
+    // plane at `textDepth`, exactly as a game started at that size builds
+    // them, and keeps what the player did: `shown`'s controls, the tick,
+    // the focus and its frame, the prompt's blink.
+    void layOut(irr::f32 textDepth, ScreenState shown);
 
 private:
     // The elements of one character sheet row; rows without point buttons
@@ -53,9 +58,11 @@ private:
     };
 
     void init(irr::IrrlichtDevice* device, Character* character, irr::f32 textDepth);
+    void build(irr::f32 textDepth);
     void loadFont();
-    void setupSkin();
+    void styleSkin();
     void createElements();
+    void removeElements();
     irr::core::position2di project(const irr::core::vector3df& point) const;
     irr::core::vector3df onTextPlane(irr::f32 x, irr::f32 y) const;
     irr::gui::IGUIButton* addButton(const irr::core::recti& box, irr::s32 id, const wchar_t* caption);

@@ -1,5 +1,6 @@
 #include "app/frame_pacer.h"
 #include "app/one_shot_timer.h"
+#include "app/turn_wait.h"
 #include "gui/display_geometry.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,46 @@ TEST(Timer, SurvivesTheWrapOfTheClock) {
     EXPECT_FALSE(timer.hasExpired(0x00000000u));
     EXPECT_FALSE(timer.hasExpired(2500 - 256));
     EXPECT_TRUE(timer.hasExpired(2500 - 255));
+}
+
+// The loop sleeps exactly until the timer fires: waking at the deadline
+// finds it expired, across the wrap of the clock too.
+TEST(Timer, SaysHowLongUntilItFires) {
+    OneShotTimer timer;
+    EXPECT_FALSE(timer.isRunning());
+    for (const irr::u32 start : {1000u, 0xFFFFFF00u}) {
+        timer.start(start, 500, TimerBlink);
+        EXPECT_TRUE(timer.isRunning());
+        EXPECT_EQ(timer.msUntilExpiry(start), 501u);
+        EXPECT_EQ(timer.msUntilExpiry(start + 200), 301u);
+        EXPECT_FALSE(timer.hasExpired(start + 500));
+        EXPECT_EQ(timer.msUntilExpiry(start + 500), 1u);
+        EXPECT_TRUE(timer.hasExpired(start + 501));
+        EXPECT_EQ(timer.msUntilExpiry(start + 501), 0u);
+        EXPECT_EQ(timer.msUntilExpiry(start + 9000), 0u);
+    }
+}
+
+struct WaitCase {
+    std::optional<long> timerMs;
+    std::optional<long> frameMs;
+    int wait;
+};
+
+TEST(TurnWait, SleepsUntilTheFirstThingDueAndForeverWhenNothingIs) {
+    const WaitCase cases[] = {
+        {std::nullopt, std::nullopt, -1},  // a still screen: until an event
+        {300, std::nullopt, 300},          // the blink
+        {std::nullopt, 12, 12},            // a frame the pacer holds back
+        {300, 12, 12},
+        {5, 12, 5},
+        {0, std::nullopt, 0},              // expired: no sleep
+        {std::nullopt, -3, 0},             // a frame overdue: no sleep
+    };
+    for (const WaitCase& c : cases) {
+        EXPECT_EQ(turnWaitMs(c.timerMs, c.frameMs), c.wait)
+            << c.timerMs.value_or(-99) << " " << c.frameMs.value_or(-99);
+    }
 }
 
 using std::chrono::microseconds;

@@ -11,12 +11,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <thread>
 
 using namespace qs_test;
@@ -278,6 +281,25 @@ TEST_F(StalledDevice, CountsAsLostAndTheLoopGoesOnOnTheReopenedDevice) {
     expectTheLoopGoesOn(readRecording(file), ref);
 }
 
+// A sound server frozen mid-game: closing its device blocks until the
+// server runs again, here until the pipe is read. The game's close gives up
+// after a second; the device closes by itself once the output moves again,
+// and only then can a device open anew.
+TEST_F(StalledDevice, FreeGivesUpOnACloseThatBlocks) {
+    ASSERT_GE(pipeReader, 0);
+    BASS_ChannelPlay(stream, TRUE);
+    ASSERT_TRUE(waitForLoss(15)) << "the stall went unnoticed";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(BASS_Free(), TRUE);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(BASS_ChannelPlay(stream, TRUE), FALSE) << "the streams went with it";
+
+    useDummyDevice();
+    EXPECT_EQ(initDefault(), FALSE) << "opened while SDL still closes the last device";
+    drain();
+    EXPECT_TRUE(waitFor([] { return initDefault() == TRUE; }, 10)) << "the blocked close never finished";
+}
+
 TEST_F(LostDevice, AMuteSetBeforeTheLossStaysOnTheReopenedDevice) {
     BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 0);
     BASS_ChannelPlay(stream, TRUE);
@@ -316,6 +338,9 @@ TEST(BassLayer, RejectsFilesThatAreNotMp3Audio) {
                              "loop44_stereo.wav", "no_such_file.mp3"})
         EXPECT_EQ(openFile(fixture(name)), 0u) << name;
     EXPECT_EQ(openFile(dir.path()), 0u) << "a directory";
+    const std::string fifo = dir.path() + "/fifo.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(openFile(fifo), 0u) << "a FIFO with no writer, returned at once";
     EXPECT_EQ(BASS_StreamCreateFile(FALSE, nullptr, 0, 0, 0), 0u);
     EXPECT_EQ(qs_audio_stream_count(), 0);
     EXPECT_NE(openFile(fixture("loop44_stereo.mp3")), 0u);
@@ -351,6 +376,87 @@ TEST(BassLayer, RefusesBadHandlesOptionsAndASecondInit) {
     ASSERT_EQ(initDefault(), TRUE) << "can open again after a free";
     EXPECT_EQ(qs_audio_stream_volume(), 10000u) << "a fresh device starts at full volume";
     EXPECT_EQ(qs_audio_stream_count(), 0);
+    BASS_Free();
+}
+
+// A sound server that does not answer at start-up (frozen): SDL's disk
+// driver opening a FIFO that nobody reads waits the same way. The start
+// gives up after two seconds; the open left behind undoes itself once it
+// returns, and only then can a device open anew.
+TEST(BassLayer, InitGivesUpOnADeviceThatDoesNotAnswer) {
+    ScratchDir dir;
+    const std::string fifo = dir.path() + "/device";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    recordTo(fifo);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(initDefault(), FALSE);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(1900)) << "gave up early";
+    EXPECT_LT(took, std::chrono::milliseconds(2500));
+
+    useDummyDevice();
+    EXPECT_EQ(initDefault(), FALSE) << "opened while SDL still waits for the last device";
+    std::thread reader([&] {
+        const int fd = open(fifo.c_str(), O_RDONLY);
+        char buffer[65536];
+        while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
+        }
+        if (fd >= 0) close(fd);
+    });
+    bool opened = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!opened && std::chrono::steady_clock::now() < end) {
+        opened = initDefault() == TRUE;
+        if (!opened) sleepMs(20);
+    }
+    EXPECT_TRUE(opened) << "the open left behind never undid itself";
+    EXPECT_EQ(qs_audio_stream_volume(), 10000u);
+    BASS_Free();
+    reader.join();
+}
+
+std::string threadName(const std::string& task) {
+    std::ifstream in("/proc/self/task/" + task + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+bool blocksStopSignals(const std::string& task) {
+    std::ifstream in("/proc/self/task/" + task + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("SigBlk:", 0) != 0) continue;
+        const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            if ((blocked & (1ull << (sig - 1))) == 0) return false;
+        return true;
+    }
+    return false;
+}
+
+std::set<std::string> tasks() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(entry.path().filename().string());
+    return ids;
+}
+
+// The game's own thread stays the only one with the program's name, and the
+// only one a stop signal can reach (its wait in poll() is what they end).
+TEST(BassLayer, NamesItsThreadsAndLeavesStopSignalsToTheMainOne) {
+    useDummyDevice();
+    const std::set<std::string> before = tasks();
+    const std::string program = threadName(std::to_string(getpid()));
+    ASSERT_EQ(initDefault(), TRUE);
+    std::vector<std::string> names;
+    for (const std::string& task : tasks()) {
+        if (before.count(task)) continue;
+        names.push_back(threadName(task));
+        EXPECT_NE(names.back(), program) << "a thread of the audio layer looks like the game's own";
+        EXPECT_TRUE(blocksStopSignals(task)) << names.back();
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "audio-device"), names.end());
     BASS_Free();
 }
 

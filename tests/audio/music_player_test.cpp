@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -155,7 +157,11 @@ TEST_F(MusicPlayerTest, SetVolumeMapsLevelsOntoTheStreamVolume) {
 struct BadMusic {
     const char* name;
     std::function<void(const ScratchDir&)> prepare;
+    // Anything but a regular file is named in one line of its own.
+    const char* line = "";
 };
+
+const char* const kNotRegular = "sound/music.mp3 is not a regular file; playing no music\n";
 
 void PrintTo(const BadMusic& c, std::ostream* os) { *os << c.name; }
 
@@ -170,7 +176,7 @@ TEST_P(MusicPlayerWithBadFile, StaysSilentWithoutAStream) {
         sleepMs(300);
         p.stop();
     });
-    EXPECT_EQ(s.log, kInitialised);
+    EXPECT_EQ(s.log, std::string(kInitialised) + GetParam().line);
     EXPECT_EQ(streams, 0);
     EXPECT_GT(s.out.frames(), 0u) << "the device did run";
     EXPECT_EQ(countSounding(s.out, 0, s.out.frames()), 0u);
@@ -184,7 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadMusic{"RandomBytes", withMusic(fixture("random7.bin"))},
         BadMusic{"Empty", withMusic(fixture("empty.bin"))},
         BadMusic{"Directory",
-                 [](const ScratchDir& dir) { std::filesystem::create_directories(dir.path() + "/sound/music.mp3"); }},
+                 [](const ScratchDir& dir) { std::filesystem::create_directories(dir.path() + "/sound/music.mp3"); },
+                 kNotRegular},
+        // Nobody writes to it: a plain open would wait for good.
+        BadMusic{"Fifo",
+                 [](const ScratchDir& dir) {
+                     std::filesystem::create_directories(dir.path() + "/sound");
+                     mkfifo((dir.path() + "/sound/music.mp3").c_str(), 0600);
+                 },
+                 kNotRegular},
         // Only the working directory counts, not where the program lives.
         BadMusic{"OnlyElsewhere",
                  [](const ScratchDir& dir) { dir.place(fixture("loop44_stereo.mp3"), "other/sound/music.mp3"); }}),

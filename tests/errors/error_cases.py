@@ -6,8 +6,8 @@ no display, no OpenGL, no sound device. Every case expects one of two ends:
          and the options and back) and Exit ends it with status 0;
   error  it exits with status 1 and prints exactly one line starting ERROR:.
 
-Beside that each case names the log lines it must (and must not) print, and
-how many ERROR: lines; no case may end by a signal or run into a deadline.
+Beside that each case names the log lines it must (and must not, or only
+once) print, and how many ERROR: lines; no case may end by a signal or run into a deadline.
 
   error_cases.py GROUP [--list] [--only NAME]
 """
@@ -41,14 +41,17 @@ BASS_OK = "BASS was successfully initialized"
 BASS_FAILED = "ERROR: BASS initialization failed"
 WINDOWED = (800, 600)
 NOT_REGULAR = "data/settings.dat is not a regular file; using the default settings"
+ARCHIVE_NOT_REGULAR = "resources.zip is not a regular file; looking for the assets as loose files"
+MUSIC_NOT_REGULAR = "sound/music.mp3 is not a regular file; playing no music"
 
 
 class Case:
     def __init__(self, name, expect="menu", settings=None, prepare=None, env=None, screen=SCREEN,
-                 window=None, missing=(), log_has=(), log_lacks=(), errors=0, unprivileged=False, before=None):
+                 window=None, missing=(), log_has=(), log_lacks=(), log_once=(), errors=0, unprivileged=False,
+                 before=None):
         self.name, self.expect, self.settings, self.prepare = name, expect, settings, prepare
         self.env, self.screen, self.window, self.missing = env, screen, window, missing
-        self.log_has, self.log_lacks = log_has, log_lacks
+        self.log_has, self.log_lacks, self.log_once = log_has, log_lacks, log_once
         self.errors = 1 if expect == "error" else errors
         self.unprivileged, self.before = unprivileged, before
 
@@ -165,6 +168,16 @@ def music(content):
     return prepare
 
 
+def fifo_in_place_of(name):
+    """A FIFO nobody ever writes to where a game file should be: opening it
+    the usual way would wait for good."""
+    def prepare(workdir):
+        q.break_asset(workdir, name.split("/")[0])
+        os.makedirs(os.path.dirname(os.path.join(workdir, name)), exist_ok=True)
+        os.mkfifo(os.path.join(workdir, name))
+    return prepare
+
+
 def read_head(fraction):
     def content(path):
         with open(path, "rb") as f:
@@ -195,9 +208,14 @@ def archive_cases(game_dir, assets_dir):
              **no_assets),
         Case("resources.zip truncated to half", prepare=replace_archive(game_dir, read_head(0.5)),
              missing=[s for s in lost if s], log_has=(PLANE_FALLBACK,)),
+        # Read by the window icon's device and by the game's: one line.
+        Case("resources.zip a FIFO", prepare=fifo_in_place_of("resources.zip"), missing=ALL_SCREENS,
+             log_has=no_assets["log_has"] + (ARCHIVE_NOT_REGULAR,), log_once=(ARCHIVE_NOT_REGULAR,)),
         Case("music missing", prepare=music(None), log_has=(BASS_OK,)),
         Case("music truncated to a third", prepare=music(read_head(1 / 3.0)), log_has=(BASS_OK,)),
         Case("music not an MP3", prepare=music(lambda p: noise), log_has=(BASS_OK,)),
+        Case("music a FIFO", prepare=fifo_in_place_of("sound/music.mp3"), log_has=(BASS_OK, MUSIC_NOT_REGULAR),
+             log_once=(MUSIC_NOT_REGULAR,)),
     ]
 
 
@@ -332,6 +350,8 @@ def run_case(case, args, scratch):
         q.check(line in log, "the log lacks %r; log:\n%s" % (line, log))
     for line in case.log_lacks:
         q.check(line not in log, "the log has %r; log:\n%s" % (line, log))
+    for line in case.log_once:
+        q.check(log.count(line) == 1, "%r is logged %d times; log:\n%s" % (line, log.count(line), log))
 
 
 def cases_for(group, args):

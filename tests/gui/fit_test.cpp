@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/window_size.h"
+#include "common/window_size.h"
 #include "character/character.h"
 #include "gui/gui_ids.h"
 #include "gui/screen_gui.h"

@@ -1,10 +1,10 @@
-#include "app/stop_signals.h"
+#include "common/stop_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <initializer_list>
+#include <pthread.h>
 
 namespace {
 
@@ -12,6 +12,8 @@ volatile std::sig_atomic_t received = 0;
 // A byte is written here on every stop signal, so that a wait that began
 // just before the signal came still wakes at once.
 int wakePipe[2] = {-1, -1};
+
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void onStopSignal(int signal) {
     received = signal;
@@ -33,9 +35,18 @@ void watchStopSignals() {
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a wait in poll() ends at once and the loop sees it.
     action.sa_flags = 0;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : StopSignals) {
         sigaction(signal, &action, nullptr);
     }
+}
+
+void leaveStopSignalsToMainThread() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    for (const int signal : StopSignals) {
+        sigaddset(&stop, signal);
+    }
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 }
 
 int stopSignal() { return received; }

@@ -14,3 +14,8 @@ int stopSignal();
 // Readable once a stop signal has come (-1 before watchStopSignals()): a
 // wait for events also waits on it.
 int stopSignalWakeFd();
+
+// Blocks the stop signals in the calling thread and in the threads it starts
+// later (SDL's among them). The kernel then hands them to the main thread,
+// whose wait in poll() they end at once. For every thread the game starts.
+void leaveStopSignalsToMainThread();

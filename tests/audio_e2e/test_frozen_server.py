@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""A sound server that stops answering (PulseAudio frozen with SIGSTOP, as a
+wedged server or a stalled Bluetooth sink leaves it) never holds the game:
+
+  frozen before the start   the title and the menu come within a deadline,
+                            with the one failure line and no music; SIGTERM
+                            then ends the game within 2 s
+  frozen before the start,  SIGTERM on the splash, while the start waits
+  SIGTERM on the splash     for the server: the game ends within 2 s
+  frozen during play        the music plays, the server freezes, the game
+                            logs the loss; SIGTERM ends it within 2 s
+  frozen during play,       the same, before the game has noticed the loss
+  SIGTERM at once
+
+Each ends with status 143. The server runs again (SIGCONT) whatever happens."""
+import argparse
+import os
+import signal
+import sys
+import time
+
+import qs_e2e as q
+from test_music_heard import DEVICE_LOST, SoundServer
+
+BASS_OK = "BASS was successfully initialized"
+BASS_FAILED = "ERROR: BASS initialization failed"
+STOP_WITHIN = 2.0
+
+
+class FrozenServer(SoundServer):
+    def pid(self):
+        with open(os.path.join(self.dir, "pulse", "pid")) as f:
+            return int(f.read().split()[0])
+
+    def freeze(self):
+        os.kill(self.pid(), signal.SIGSTOP)
+
+    def thaw(self):
+        os.kill(self.pid(), signal.SIGCONT)
+
+
+def sigterm_ends_game(game):
+    sent = time.monotonic()
+    game.proc.send_signal(signal.SIGTERM)
+    try:
+        status = game.wait_exit(STOP_WITHIN)
+    except q.E2EFailure:
+        raise q.E2EFailure("SIGTERM did not end the game within %.0f s; log:\n%s" % (STOP_WITHIN, game.log()))
+    q.check(status == 128 + signal.SIGTERM, "SIGTERM ended the game with status %s; log:\n%s" % (status, game.log()))
+    return time.monotonic() - sent
+
+
+def to_menu_silent(server, game):
+    game.wait_backdrop("title", timeout=15)
+    game.click(20, 20)
+    game.wait_backdrop("menu", timeout=10)
+    log = game.log()
+    q.check(log.count(BASS_FAILED) == 1 and BASS_OK not in log, "not the one failure line; log:\n%s" % log)
+
+
+def to_title_playing(server, game):
+    game.wait_backdrop("title", timeout=30)
+    server.wait_level(True, 20, "music on the title")
+    q.check(BASS_OK in game.log(), "the sound device did not open")
+
+
+CASES = [
+    # name, frozen before the start, what happens before SIGTERM
+    ("frozen before the start", True, to_menu_silent),
+    ("frozen before the start, SIGTERM on the splash", True, lambda server, game: None),
+    ("frozen during play", False, lambda server, game: (
+        to_title_playing(server, game), server.freeze(),
+        q.wait_until(lambda: DEVICE_LOST in game.log(), 20, 0.1, "the game to notice the frozen server"))),
+    ("frozen during play, SIGTERM at once", False, lambda server, game: (
+        to_title_playing(server, game), server.freeze())),
+]
+
+
+def run_case(args, frozen_at_start, before_sigterm):
+    server = FrozenServer()
+    try:
+        env = {k: server.env[k] for k in ("XDG_RUNTIME_DIR", "PULSE_SERVER")}
+        env["SDL_AUDIODRIVER"] = server.sdl_audio_driver
+        with q.Session(args.game_dir, args.assets_dir, screen=(1024, 768), settings=q.settings_text(1024, 768),
+                       env=env, dummy_audio=False) as game:
+            if frozen_at_start:
+                server.freeze()
+            game.start(timeout=15)
+            before_sigterm(server, game)
+            return sigterm_ends_game(game)
+    finally:
+        server.thaw()
+        server.close()
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--game-dir", default=q.default_game_dir())
+    ap.add_argument("--assets-dir", default=q.default_assets_dir())
+    args = ap.parse_args()
+    failed = []
+    for name, frozen_at_start, before_sigterm in CASES:
+        try:
+            took = run_case(args, frozen_at_start, before_sigterm)
+            print("PASS %s: SIGTERM ended the game in %.2f s" % (name, took), flush=True)
+        except q.E2EFailure as failure:
+            print("FAIL %s: %s" % (name, failure), flush=True)
+            failed.append(name)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
