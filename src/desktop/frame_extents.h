@@ -10,7 +10,8 @@ struct FrameExtents {
     int bottom = 0;
 };
 
-// The frame the running window manager will put around a new window, asked
+// The frame the running window manager will put around a new window of a
+// fixed size with no maximize (as the game's window is in windowed play), asked
 // for a window that is never shown (_NET_REQUEST_FRAME_EXTENTS) and waited
 // for a moment; no frame when no window manager runs or it does not say.
 FrameExtents expectedFrame(_XDisplay* display);

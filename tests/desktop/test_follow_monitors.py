@@ -10,7 +10,6 @@ short. Each change is logged, and the picture is that of a game started at
 the new size."""
 import argparse
 import sys
-import time
 
 from desktop_checks import wait_exit_status
 from e2e_common import q, parse_args, run_flows
@@ -39,25 +38,25 @@ def flow_fullscreen_mode_changes(args, _):
 
 
 def flow_fullscreen_monitor_off_and_on(args, _):
-    """Its monitor switched off, full-screen moves to the one left; switched
-    on again, that monitor is not the game's any more and the game stays."""
+    """Its monitor switched off, full-screen moves to the one left (xrandr
+    moves that one to 0, 0). Switched on again to the left of it, that
+    monitor is not the game's any more: the game stays on its new monitor
+    and follows it to its new place."""
     with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
         s.start_openbox()
         s.start()
         s.wait_fullscreen(area=PRIMARY)
         title_to_menu(s)
         xrandr(s.xvfb.name, "--output", "DUMMY0", "--off")
-        wait_geometry(s, SECOND, "full-screen to move to the remaining monitor")
+        left = [m[1:] for m in monitors_of(s.xvfb.name)]
+        q.check(len(left) == 1 and left[0][2:] == SECOND[2:], "xrandr left the monitors %s" % left)
+        wait_geometry(s, left[0], "full-screen to move to the remaining monitor")
         wait_log_line(s, ("DUMMY0 is gone", "DUMMY1", "1920 x 1080"), "where full-screen went")
         check_picture(s, "menu", "on the remaining monitor")
-        xrandr(s.xvfb.name, "--output", "DUMMY0", "--auto", "--pos", "0x0", "--primary")
-        q.wait_until(lambda: (True, 0, 0, 2560, 1440) in monitors_of(s.xvfb.name), 10, 0.1, "DUMMY0 back")
-        # Nothing to wait for: the game must not move in the next moments.
-        deadline = time.monotonic() + 2
-        while time.monotonic() < deadline:
-            q.check(tuple(s.window_geometry()) == SECOND, "full-screen left its monitor for %s when another came "
-                    "back" % (s.window_geometry(),))
-            time.sleep(0.1)
+        xrandr(s.xvfb.name, "--output", "DUMMY0", "--auto", "--pos", "0x0", "--primary",
+               "--output", "DUMMY1", "--pos", "%dx0" % SECOND[0])
+        wait_geometry(s, SECOND, "full-screen to follow its monitor to its place beside the one switched on")
+        wait_log_line(s, ("Full-screen follows monitor DUMMY1", "at 2560, 0"), "that it followed DUMMY1")
         check_picture(s, "menu", "after the other monitor came back")
         s.wmctrl_close()
         wait_exit_status(s, 0, "wmctrl -c on the moved game")
