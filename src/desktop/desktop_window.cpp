@@ -77,7 +77,7 @@ DesktopWindow::DesktopWindow(Display* connection, const WindowSetup& setup) : di
     // its press arrives.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
     placement = std::make_unique<WindowPlacement>(display, window, setup.monitor, setup.fullscreen,
-                                                  setup.windowWidth, setup.windowHeight, setup.rect);
+                                                  setup.windowWidth, setup.windowHeight, setup.rect, setup.frame);
     show(setup);
     placement->settle();
     randrEventBase = watchDesktopChanges(display);
@@ -260,11 +260,14 @@ void DesktopWindow::handle(const XEvent& event) {
             repaintRequested = true;
             tellEngineTheSize();
         }
+        placement->followConfigure();
         break;
     }
     case PropertyNotify:
         if (event.xproperty.atom == XInternAtom(display, "_NET_WM_STATE", False)) {
             placement->followState();
+        } else if (event.xproperty.atom == XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
+            placement->followFrame();
         }
         break;
     case ClientMessage:

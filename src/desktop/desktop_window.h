@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/frame_extents.h"
 #include "desktop/monitor_refresh.h"
 #include "desktop/monitors.h"
 
@@ -20,6 +21,7 @@ struct WindowSetup {
     Monitor monitor;            // the game's monitor
     int windowWidth = 0;        // the size wanted in a window, 0 if none
     int windowHeight = 0;
+    FrameExtents frame;         // the frame `rect` was planned for
 };
 
 class WindowPlacement;

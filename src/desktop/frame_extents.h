@@ -8,6 +8,11 @@ struct FrameExtents {
     int right = 0;
     int top = 0;
     int bottom = 0;
+
+    bool none() const { return left == 0 && right == 0 && top == 0 && bottom == 0; }
+    bool operator==(const FrameExtents& o) const {
+        return left == o.left && right == o.right && top == o.top && bottom == o.bottom;
+    }
 };
 
 // The frame the running window manager will put around a new window of a

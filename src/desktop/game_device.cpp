@@ -28,6 +28,7 @@ WindowSetup windowSetup(_XDisplay* display, const ScreenRect& monitor, const Dev
     const FrameExtents frame = request.fullscreen ? FrameExtents{} : expectedFrame(display);
     setup.rect = planWindow(request.fullscreen, static_cast<int>(request.windowSize.Width),
                            static_cast<int>(request.windowSize.Height), monitor, freeAreaOn(display, monitor), frame);
+    setup.frame = frame;
     setup.fullscreen = request.fullscreen;
     setup.fullscreenHead = request.fullscreen ? fullscreenHead(display, monitor) : -1;
     setup.visual = request.driverType == video::EDT_OPENGL ? engineGlVisual(display) : 0;

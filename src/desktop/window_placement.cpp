@@ -47,13 +47,16 @@ int findMonitor(const std::vector<Monitor>& monitors, const Monitor& wanted) {
 }  // namespace
 
 WindowPlacement::WindowPlacement(Display* connection, unsigned long gameWindow, const Monitor& gameMonitor,
-                                 bool fullscreen, int windowWidth, int windowHeight, const ScreenRect& rect)
+                                 bool fullscreen, int windowWidth, int windowHeight, const ScreenRect& rect,
+                                 const FrameExtents& expected)
     : display(connection),
       window(gameWindow),
       monitor(gameMonitor),
       isFullscreen(fullscreen),
       wantedWidth(windowWidth),
-      wantedHeight(windowHeight) {
+      wantedHeight(windowHeight),
+      frameKnown(!fullscreen),
+      frameExtents(expected) {
     if (wantedWidth <= 0 || wantedHeight <= 0) {
         // A window as large as fits keeps the size it opened with.
         wantedWidth = fullscreen ? DefaultWindowWidth : rect.width;
@@ -61,7 +64,10 @@ WindowPlacement::WindowPlacement(Display* connection, unsigned long gameWindow, 
     }
 }
 
-void WindowPlacement::settle() { settled = true; }
+void WindowPlacement::settle() {
+    settled = true;
+    followFrame();
+}
 
 void WindowPlacement::toggle() {
     if (isFullscreen) {
@@ -79,6 +85,11 @@ void WindowPlacement::followState() {
     if (awaitingState) {
         awaitingState = stateFullscreen != isFullscreen &&
                         std::chrono::steady_clock::now() - askedAt < StateAnswerTimeout;
+        // KWin puts a window whose full-screen ends back where it was
+        // before, after the game's own move: once more, now it has answered.
+        if (!awaitingState && !isFullscreen) {
+            placeWindow(windowRect(monitor.rect));
+        }
         return;
     }
     if (stateFullscreen == isFullscreen) {
@@ -91,6 +102,18 @@ void WindowPlacement::followState() {
     } else {
         goWindowed(monitor, false);
     }
+}
+
+void WindowPlacement::followFrame() {
+    if (!settled || isFullscreen) {
+        return;
+    }
+    const FrameExtents now = frameNow();
+    if (now.none() || now == frame()) {
+        return;
+    }
+    frameExtents = now;
+    placeWindow(windowRect(monitor.rect));
 }
 
 void WindowPlacement::followDesktop() {
@@ -158,7 +181,6 @@ void WindowPlacement::goWindowed(const Monitor& target, bool askManager) {
     isFullscreen = false;
     monitor = target;
     const ScreenRect rect = windowRect(target.rect);
-    setPlaceAndFixedSize(display, window, rect);
     setNoMaximize(display, window);
     if (windowManagerRuns(display)) {
         if (askManager) {
@@ -171,7 +193,7 @@ void WindowPlacement::goWindowed(const Monitor& target, bool askManager) {
     }
     // The window manager puts an unfullscreened window back where it was
     // before, which for a game started full-screen is the whole monitor.
-    moveResize(rect);
+    placeWindow(rect);
     if (askManager) {
         const std::string line = "A window on monitor " + target.name + ", " + describe(rect);
         logMessage(line.c_str());
@@ -190,6 +212,29 @@ const FrameExtents& WindowPlacement::frame() {
     return frameExtents;
 }
 
+void WindowPlacement::placeWindow(const ScreenRect& rect) {
+    setPlaceAndFixedSize(display, window, rect);
+    moveResize(rect);
+    placed = rect;
+    placingUntil = std::chrono::steady_clock::now() + StateAnswerTimeout;
+    placingAsks = 0;
+}
+
+void WindowPlacement::followConfigure() {
+    // A few asks at most, for a short while: after that a move is the
+    // player's, dragging the window.
+    const int MostAsks = 3;
+    if (isFullscreen || placingAsks >= MostAsks || std::chrono::steady_clock::now() > placingUntil) {
+        return;
+    }
+    const ScreenRect now = frameRect();
+    if (now.empty() || (now.x == placed.x && now.y == placed.y)) {
+        return;
+    }
+    ++placingAsks;
+    moveResize(placed);
+}
+
 // The window with the frame the window manager put around it now.
 ScreenRect WindowPlacement::frameRect() {
     XWindowAttributes attributes;
@@ -200,12 +245,16 @@ ScreenRect WindowPlacement::frameRect() {
         !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
         return {};
     }
+    const FrameExtents e = frameNow();
+    return {x - e.left, y - e.top, attributes.width + e.left + e.right, attributes.height + e.top + e.bottom};
+}
+
+FrameExtents WindowPlacement::frameNow() {
     const std::vector<long> e = readCardinals(display, window, "_NET_FRAME_EXTENTS", 4);
-    const int left = e.empty() ? 0 : static_cast<int>(e[0]);
-    const int right = e.empty() ? 0 : static_cast<int>(e[1]);
-    const int top = e.empty() ? 0 : static_cast<int>(e[2]);
-    const int bottom = e.empty() ? 0 : static_cast<int>(e[3]);
-    return {x - left, y - top, attributes.width + left + right, attributes.height + top + bottom};
+    if (e.empty()) {
+        return {};
+    }
+    return {static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]), static_cast<int>(e[3])};
 }
 
 Monitor WindowPlacement::monitorUnderWindow() {

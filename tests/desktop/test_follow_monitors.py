@@ -13,7 +13,7 @@ import sys
 
 from desktop_checks import wait_exit_status
 from e2e_common import q, parse_args, run_flows
-from follow_checks import check_picture, wait_geometry, wait_log_line
+from follow_checks import wait_centred, check_picture, wait_geometry, wait_size, wait_log_line
 from qs_xorg import monitors_of, xrandr
 from test_xorg_monitors import PRIMARY, SECOND, TWO, title_to_menu, xorg_session
 
@@ -69,7 +69,7 @@ def flow_window_monitor_shrinks(args, _):
         s.start_openbox()
         s.start_tint2()
         s.start()
-        wait_geometry(s, s.window_geometry()[:2] + (1280, 720), "the 1280 x 720 window")
+        wait_size(s, (1280, 720), "the 1280 x 720 window")
         title_to_menu(s)
         xrandr(s.xvfb.name, "--output", "DUMMY0", "--mode", "1024x768")
         free = (0, 40, 1024, 768 - 40)
@@ -84,16 +84,10 @@ def flow_window_monitor_shrinks(args, _):
         except q.E2EFailure as failure:
             raise q.E2EFailure("%s %s: the frame is at %s" % (failure, free, s.frame_geometry()))
         wait_log_line(s, ("fitted into the free area of monitor DUMMY0",), "that the window was fitted")
-        check_centred(s, free)
+        wait_centred(s, free, "after the monitor shrank")
         check_picture(s, "menu", "in the fitted window")
         s.wmctrl_close()
         wait_exit_status(s, 0, "wmctrl -c on the fitted window")
-
-
-def check_centred(s, area, tolerance=2):
-    fx, fy, fw, fh = s.frame_geometry()
-    off = (abs(2 * fx + fw - (2 * area[0] + area[2])) / 2, abs(2 * fy + fh - (2 * area[1] + area[3])) / 2)
-    q.check(max(off) <= tolerance, "the frame %s is %s px off the centre of %s" % ((fx, fy, fw, fh), off, area))
 
 
 def flow_window_placement_panel_on_other(args, _):
@@ -105,8 +99,8 @@ def flow_window_placement_panel_on_other(args, _):
         q.check(s.panel_pixels(PRIMARY) == 0 and s.panel_pixels(SECOND) > 1000,
                 "the panel should be on the second monitor only")
         s.start()
-        wait_geometry(s, s.window_geometry()[:2] + (1280, 720), "the 1280 x 720 window")
-        check_centred(s, PRIMARY)
+        wait_size(s, (1280, 720), "the 1280 x 720 window")
+        wait_centred(s, PRIMARY, "beside a panel on the other monitor")
         s.wait_backdrop("title", 60)
         s.wmctrl_close()
         wait_exit_status(s, 0, "wmctrl -c on the window")
