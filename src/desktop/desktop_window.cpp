@@ -123,13 +123,12 @@ void DesktopWindow::create(const WindowSetup& setup) {
     XStoreName(display, window, GameTitle);
     setWindowIdentity(display, window, setup.icon);
     setDeleteWindowProtocol(display, window);
+    // Full-screen too is mapped with its size fixed: i3 floats such a window
+    // instead of tiling it. Its hints are freed once it is shown.
+    setPlaceAndFixedSize(display, window, setup.rect);
     if (setup.fullscreen) {
-        // No fixed size: the window manager gives a full-screen window its
-        // monitor's size, and again whenever that changes.
-        setPlaceOnly(display, window, setup.rect);
         setFullscreenState(display, window);
     } else {
-        setPlaceAndFixedSize(display, window, setup.rect);
         setNoMaximize(display, window);
     }
     if (!trap.failed()) {

@@ -66,6 +66,12 @@ WindowPlacement::WindowPlacement(Display* connection, unsigned long gameWindow, 
 
 void WindowPlacement::settle() {
     settled = true;
+    if (isFullscreen) {
+        // Free of size hints, so that the window manager can give the window
+        // its monitor's size whenever that changes.
+        setPlaceOnly(display, window, monitor.rect);
+        XFlush(display);
+    }
     followFrame();
 }
 
