@@ -2,8 +2,8 @@
 """The game follows its monitor on a real Xorg server (dummy driver) with a
 2560 x 1440 primary beside a 1920 x 1080 monitor, under openbox: full-screen
 covers its monitor again when that monitor's mode changes, both ways, and
-moves to the remaining monitor when its own is switched off, staying there
-when it comes back; a window whose monitor shrinks is fitted into what is
+moves to the remaining monitor when its own is switched off, and stays with
+that monitor when the other comes back beside it; a window whose monitor shrinks is fitted into what is
 left of it; a window opens centred in its own monitor's free area, not in
 the screen-wide work area that a panel on the other, shorter monitor cuts
 short. Each change is logged, and the picture is that of a game started at
