@@ -109,15 +109,17 @@ class DesktopSession(q.Session):
         self.run("openbox", ["openbox", "--sm-disable"])
         self.wait_window_manager()
 
-    def start_tint2(self):
-        """A tint2 panel across the top in PANEL_RGB; waits until it shows."""
+    def start_tint2(self, position="top", monitor="all"):
+        """A tint2 panel across the top (or `position`) of every monitor (or
+        tint2's monitor number `monitor`, from 1) in PANEL_RGB; waits until
+        it shows."""
         config = os.path.join(self.tmp, "tint2rc")
         with open(config, "w") as f:
             f.write("rounded = 0\nborder_width = 0\nbackground_color = #ff00ff 100\n"
                     "border_color = #ff00ff 100\n\n"
-                    "panel_items = T\npanel_monitor = all\npanel_position = top center horizontal\n"
-                    "panel_size = 100% 40\npanel_background_id = 1\nwm_menu = 0\n"
-                    "task_background_id = 0\ntask_text = 0\n")
+                    "panel_items = T\npanel_monitor = %s\npanel_position = %s center horizontal\n"
+                    "panel_size = 100%% 40\npanel_background_id = 1\nwm_menu = 0\n"
+                    "task_background_id = 0\ntask_text = 0\n" % (monitor, position))
         self.run("tint2", ["tint2", "-c", config])
         q.wait_until(lambda: self.panel_pixels() > 1000, 30, 0.1, "the tint2 panel")
 

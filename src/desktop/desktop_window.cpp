@@ -9,6 +9,8 @@
 
 #include "common/game_title.h"
 #include "common/log.h"
+#include "desktop/monitor_watch.h"
+#include "desktop/window_placement.h"
 #include "desktop/x_failures.h"
 #include "desktop/x_input.h"
 #include "desktop/x_window_properties.h"
@@ -27,8 +29,9 @@ const unsigned long BackgroundPixel = 0x3F3F3F;
 
 // Exposure: without a compositor, a part uncovered by another window is
 // lost until the game draws it again.
+// Property changes: the window manager's own full-screen toggle.
 const long WindowEvents = StructureNotifyMask | VisibilityChangeMask | ExposureMask | FocusChangeMask |
-                          KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+                          PropertyChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
 struct VisualChoice {
     Visual* visual;
@@ -73,7 +76,11 @@ DesktopWindow::DesktopWindow(Display* connection, const WindowSetup& setup) : di
     // repeat's release cannot be taken for the player letting go, however
     // its press arrives.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
+    placement = std::make_unique<WindowPlacement>(display, window, setup.monitor, setup.fullscreen,
+                                                  setup.windowWidth, setup.windowHeight, setup.rect, setup.frame);
     show(setup);
+    placement->settle();
+    randrEventBase = watchDesktopChanges(display);
     monitorRate = monitorRefreshRate(display, window);
 }
 
@@ -116,9 +123,13 @@ void DesktopWindow::create(const WindowSetup& setup) {
     XStoreName(display, window, GameTitle);
     setWindowIdentity(display, window, setup.icon);
     setDeleteWindowProtocol(display, window);
+    // Full-screen too is mapped with its size fixed: i3 floats such a window
+    // instead of tiling it. Its hints are freed once it is shown.
     setPlaceAndFixedSize(display, window, setup.rect);
     if (setup.fullscreen) {
         setFullscreenState(display, window);
+    } else {
+        setNoMaximize(display, window);
     }
     if (!trap.failed()) {
         return;
@@ -220,7 +231,7 @@ void DesktopWindow::markDestroyed() {
 }
 
 void DesktopWindow::handle(const XEvent& event) {
-    if (event.xany.window != window) {
+    if (handleDesktopChange(event) || event.xany.window != window || handleFullscreenKey(event)) {
         return;
     }
     switch (event.type) {
@@ -248,8 +259,16 @@ void DesktopWindow::handle(const XEvent& event) {
             repaintRequested = true;
             tellEngineTheSize();
         }
+        placement->followConfigure();
         break;
     }
+    case PropertyNotify:
+        if (event.xproperty.atom == XInternAtom(display, "_NET_WM_STATE", False)) {
+            placement->followState();
+        } else if (event.xproperty.atom == XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
+            placement->followFrame();
+        }
+        break;
     case ClientMessage:
         if (isCloseRequest(event)) {
             closeRequested = true;
@@ -260,6 +279,36 @@ void DesktopWindow::handle(const XEvent& event) {
         repeatOrPost(event);
         break;
     }
+}
+
+// Monitors or panels changed: the window keeps to its monitor.
+bool DesktopWindow::handleDesktopChange(const XEvent& event) {
+    if (!isMonitorChange(event, randrEventBase) && !isWorkAreaChange(display, event)) {
+        return false;
+    }
+    placement->followDesktop();
+    monitorRate = monitorRefreshRate(display, window);
+    return true;
+}
+
+// Held, the key repeats presses only (detectable auto-repeat): the first
+// switches, and the rest go nowhere.
+bool DesktopWindow::handleFullscreenKey(const XEvent& event) {
+    if (event.type != KeyPress && event.type != KeyRelease) {
+        return false;
+    }
+    const bool fullscreenKey = isFullscreenKey(event);
+    const bool held = event.xkey.keycode == heldFullscreenKey;
+    if (event.type == KeyPress && fullscreenKey && !held) {
+        heldFullscreenKey = event.xkey.keycode;
+        placement->toggle();
+        return true;
+    }
+    if (event.type == KeyRelease && held) {
+        heldFullscreenKey = 0;
+        return true;
+    }
+    return event.type == KeyPress && held;
 }
 
 // The engine reads the window's size once, and learns a new one only from a

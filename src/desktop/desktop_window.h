@@ -2,8 +2,10 @@
 
 #include <irrlicht.h>
 
+#include <memory>
 #include <vector>
 
+#include "desktop/frame_extents.h"
 #include "desktop/monitor_refresh.h"
 #include "desktop/monitors.h"
 
@@ -16,15 +18,23 @@ struct WindowSetup {
     int fullscreenHead = -1;    // the Xinerama head it covers, -1 if unknown
     unsigned long visual = 0;   // X visual id; 0 for the screen's default
     std::vector<unsigned long> icon;  // _NET_WM_ICON data, may be empty
+    Monitor monitor;            // the game's monitor
+    int windowWidth = 0;        // the size wanted in a window, 0 if none
+    int windowHeight = 0;
+    FrameExtents frame;         // the frame `rect` was planned for
 };
+
+class WindowPlacement;
 
 // The game's own X window, from its creation to its end: made with
 // everything the desktop reads from it (class, names, icon, pid, close
 // protocol, size hints, full-screen state) before it is first mapped, then
 // shown; the engine draws into it. X delivers the window's input, close
 // requests and visibility to this connection, which hands the input and the
-// close requests to the engine's device. Its requests up to the map are
-// checked through an XRequestTrap (x_failures.h).
+// close requests to the engine's device. F11 and Alt+Enter switch between
+// full-screen and a window; the window keeps to its monitor as monitors and
+// panels change (window_placement.h). Its requests up to the map are checked
+// through an XRequestTrap (x_failures.h).
 class DesktopWindow {
 public:
     // Takes the display over. Shows the window and waits (2 s at most) for
@@ -84,6 +94,8 @@ private:
     void handle(const union _XEvent& event);
     void repeatOrPost(const union _XEvent& event);
     bool isCloseRequest(const union _XEvent& event) const;
+    bool handleDesktopChange(const union _XEvent& event);
+    bool handleFullscreenKey(const union _XEvent& event);
 
     _XDisplay* display = nullptr;
     unsigned long window = 0;
@@ -96,4 +108,8 @@ private:
     bool obscured = false;
     bool repaintRequested = false;
     double monitorRate = DefaultRefreshRate;
+    std::unique_ptr<WindowPlacement> placement;
+    int randrEventBase = -1;
+    // The full-screen key held down, whose repeats and release go nowhere.
+    unsigned int heldFullscreenKey = 0;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/x_failures.h"
+#include "desktop/monitors.h"
 #include "desktop/x_window_properties.h"
 
 namespace {
@@ -34,6 +35,10 @@ FrameExtents expectedFrame(Display* display) {
     if (trap.failed()) {
         return frame;
     }
+    // The frame of a window like the game's: openbox leaves the resize
+    // handle off a window that cannot be resized.
+    setPlaceAndFixedSize(display, probe, {0, 0, 1, 1});
+    setNoMaximize(display, probe);
     requestFrameExtents(display, probe);
     XFlush(display);
     const auto deadline = std::chrono::steady_clock::now() + AnswerTimeout;

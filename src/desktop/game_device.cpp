@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "desktop/gl_visual.h"
+#include "desktop/free_area.h"
 #include "desktop/retry.h"
 #include "desktop/window_plan.h"
 #include "desktop/x_failures.h"
@@ -12,15 +13,29 @@ using namespace irr;
 
 namespace {
 
+// The monitor at `rect`, with its name.
+Monitor monitorAt(_XDisplay* display, const ScreenRect& rect) {
+    for (const Monitor& m : queryMonitors(display)) {
+        if (m.rect == rect) {
+            return m;
+        }
+    }
+    return {rect, false, ""};
+}
+
 WindowSetup windowSetup(_XDisplay* display, const ScreenRect& monitor, const DeviceRequest& request) {
     WindowSetup setup;
     const FrameExtents frame = request.fullscreen ? FrameExtents{} : expectedFrame(display);
     setup.rect = planWindow(request.fullscreen, static_cast<int>(request.windowSize.Width),
-                           static_cast<int>(request.windowSize.Height), monitor, workAreaOn(display, monitor), frame);
+                           static_cast<int>(request.windowSize.Height), monitor, freeAreaOn(display, monitor), frame);
+    setup.frame = frame;
     setup.fullscreen = request.fullscreen;
     setup.fullscreenHead = request.fullscreen ? fullscreenHead(display, monitor) : -1;
     setup.visual = request.driverType == video::EDT_OPENGL ? engineGlVisual(display) : 0;
     setup.icon = request.icon;
+    setup.monitor = monitorAt(display, monitor);
+    setup.windowWidth = static_cast<int>(request.windowSize.Width);
+    setup.windowHeight = static_cast<int>(request.windowSize.Height);
     return setup;
 }
 

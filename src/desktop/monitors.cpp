@@ -5,8 +5,8 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <string>
 
-#include "desktop/x_window_properties.h"
 
 namespace {
 
@@ -23,8 +23,12 @@ std::vector<Monitor> randrMonitors(Display* display) {
     int count = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
     for (int i = 0; monitors && i < count; ++i) {
+        char* name = XGetAtomName(display, monitors[i].name);
         found.push_back({{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height},
-                         monitors[i].primary != 0});
+                         monitors[i].primary != 0, name ? name : ""});
+        if (name) {
+            XFree(name);
+        }
     }
     if (monitors) {
         XRRFreeMonitors(monitors);
@@ -51,10 +55,6 @@ std::vector<ScreenRect> xineramaHeads(Display* display) {
     return heads;
 }
 
-bool sameRect(const ScreenRect& a, const ScreenRect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 // Index of the first monitor with a size that `wanted` accepts, or -1.
 template <typename Wanted>
 int firstWhere(const std::vector<Monitor>& monitors, Wanted wanted) {
@@ -75,12 +75,12 @@ std::vector<Monitor> queryMonitors(Display* display) {
     std::vector<Monitor> monitors = randrMonitors(display);
     if (monitors.empty()) {
         for (const ScreenRect& head : xineramaHeads(display)) {
-            monitors.push_back({head, false});
+            monitors.push_back({head, false, "head " + std::to_string(monitors.size())});
         }
     }
     if (monitors.empty()) {
         const int screen = DefaultScreen(display);
-        monitors.push_back({{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)}, false});
+        monitors.push_back({{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)}, false, "screen"});
     }
     return monitors;
 }
@@ -96,8 +96,9 @@ int chooseMonitor(const std::vector<Monitor>& monitors, int pointerX, int pointe
     return chosen;
 }
 
-ScreenRect gameMonitor(Display* display) {
-    const std::vector<Monitor> monitors = queryMonitors(display);
+ScreenRect gameMonitor(Display* display) { return gameMonitorOf(display, queryMonitors(display)).rect; }
+
+Monitor gameMonitorOf(Display* display, const std::vector<Monitor>& monitors) {
     int pointerX = -1;
     int pointerY = -1;
     if (display) {
@@ -110,13 +111,13 @@ ScreenRect gameMonitor(Display* display) {
                       &mask);
     }
     const int chosen = chooseMonitor(monitors, pointerX, pointerY);
-    return chosen < 0 ? ScreenRect{} : monitors[static_cast<std::size_t>(chosen)].rect;
+    return chosen < 0 ? Monitor{} : monitors[static_cast<std::size_t>(chosen)];
 }
 
 int fullscreenHead(Display* display, const ScreenRect& monitor) {
     const std::vector<ScreenRect> heads = xineramaHeads(display);
     for (std::size_t i = 0; heads.size() > 1 && i < heads.size(); ++i) {
-        if (sameRect(heads[i], monitor)) {
+        if (heads[i] == monitor) {
             return static_cast<int>(i);
         }
     }
@@ -132,15 +133,4 @@ ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
         return {};
     }
     return {left, top, right - left, bottom - top};
-}
-
-ScreenRect workAreaOn(Display* display, const ScreenRect& monitor) {
-    // The first desktop's area: the game opens before any other is chosen.
-    const std::vector<long> area = readCardinals(display, DefaultRootWindow(display), "_NET_WORKAREA", 4);
-    if (area.empty()) {
-        return monitor;
-    }
-    const ScreenRect inside = intersect(monitor, {static_cast<int>(area[0]), static_cast<int>(area[1]),
-                                                  static_cast<int>(area[2]), static_cast<int>(area[3])});
-    return inside.empty() ? monitor : inside;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 struct _XDisplay;
@@ -13,11 +14,14 @@ struct ScreenRect {
 
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
     bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const ScreenRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+    bool operator!=(const ScreenRect& o) const { return !(*this == o); }
 };
 
 struct Monitor {
     ScreenRect rect;
     bool primary = false;
+    std::string name;  // RandR's name (an output's, "DUMMY0"), or "head N"
 };
 
 // The monitors of the default screen: RandR 1.5's monitors, else Xinerama's
@@ -32,15 +36,13 @@ int chooseMonitor(const std::vector<Monitor>& monitors, int pointerX, int pointe
 // chooseMonitor() for the pointer where it is now; an empty rectangle when
 // there is no monitor at all.
 ScreenRect gameMonitor(_XDisplay* display);
+// The same monitor with its name; an empty one when there is none.
+Monitor gameMonitorOf(_XDisplay* display, const std::vector<Monitor>& monitors);
 
 // Xinerama's number for the head at `monitor`, as _NET_WM_FULLSCREEN_MONITORS
 // wants it; -1 when there is one head only (the window manager has nothing to
 // choose then), Xinerama is missing or has no such head.
 int fullscreenHead(_XDisplay* display, const ScreenRect& monitor);
-
-// The part of `monitor` the window manager leaves to windows (_NET_WORKAREA,
-// less panels); the whole monitor when it says nothing.
-ScreenRect workAreaOn(_XDisplay* display, const ScreenRect& monitor);
 
 // The intersection of two rectangles; empty when they do not meet.
 ScreenRect intersect(const ScreenRect& a, const ScreenRect& b);

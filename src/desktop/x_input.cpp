@@ -138,3 +138,12 @@ bool translateXInput(const XEvent& event, SEvent& out) {
         return false;
     }
 }
+
+bool isFullscreenKey(const XEvent& event) {
+    if (event.type != KeyPress && event.type != KeyRelease) {
+        return false;
+    }
+    XKeyEvent key = event.xkey;
+    const KeySym symbol = XLookupKeysym(&key, 0);
+    return symbol == XK_F11 || ((symbol == XK_Return || symbol == XK_KP_Enter) && (key.state & Mod1Mask));
+}

@@ -92,6 +92,39 @@ void setPlaceAndFixedSize(Display* display, Window window, const ScreenRect& rec
     XFree(hints);
 }
 
+void setPlaceOnly(Display* display, Window window, const ScreenRect& rect) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) {
+        return;
+    }
+    hints->flags = USPosition | PPosition;
+    hints->x = rect.x;
+    hints->y = rect.y;
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+}
+
+void setNoMaximize(Display* display, Window window) {
+    // Motif's flags, functions, decorations, input mode, status. "All" in
+    // either field turns the others listed into those left out.
+    const long UseFunctions = 1;
+    const long UseDecorations = 2;
+    const long All = 1;
+    const long ResizeFunction = 2;
+    const long MaximizeFunction = 16;
+    const long ResizeHandles = 4;
+    const long MaximizeButton = 64;
+    const unsigned long hints[5] = {UseFunctions | UseDecorations, All | ResizeFunction | MaximizeFunction,
+                                    All | ResizeHandles | MaximizeButton, 0, 0};
+    const Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, window, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints),
+                    5);
+}
+
+void clearMotifHints(Display* display, Window window) {
+    XDeleteProperty(display, window, XInternAtom(display, "_MOTIF_WM_HINTS", False));
+}
+
 void setFullscreenState(Display* display, Window window) {
     const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
@@ -118,10 +151,10 @@ bool hasFullscreenState(Display* display, Window window) {
     return listed;
 }
 
-void requestFullscreen(Display* display, Window window) {
+void requestFullscreen(Display* display, Window window, bool on) {
     const long fullscreen = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
-    // Add the state; the request comes from an application.
-    askWindowManager(display, window, "_NET_WM_STATE", {1, fullscreen, 0, 1, 0});
+    // Add (1) or remove (0) the state; the request comes from an application.
+    askWindowManager(display, window, "_NET_WM_STATE", {on ? 1 : 0, fullscreen, 0, 1, 0});
 }
 
 void requestFullscreenMonitor(Display* display, Window window, int head) {
@@ -133,26 +166,50 @@ void requestFrameExtents(Display* display, Window window) {
     askWindowManager(display, window, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
 }
 
-std::vector<long> readCardinals(Display* display, Window window, const char* property, int count) {
+namespace {
+
+// At most `most` 32-bit items of type `type`.
+std::vector<long> readItems(Display* display, Window window, const char* property, Atom type, long most) {
     std::vector<long> values;
     const Atom atom = XInternAtom(display, property, True);
-    Atom type = None;
+    Atom actualType = None;
     int format = 0;
     unsigned long got = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
     if (atom != None &&
-        XGetWindowProperty(display, window, atom, 0, count, False, XA_CARDINAL, &type, &format, &got, &after,
+        XGetWindowProperty(display, window, atom, 0, most, False, type, &actualType, &format, &got, &after,
                            &data) == Success &&
-        data && format == 32 && got == static_cast<unsigned long>(count)) {
+        data && format == 32 && actualType == type) {
         // Xlib hands 32-bit items over as longs.
         const long* items = reinterpret_cast<const long*>(data);
-        values.assign(items, items + count);
+        values.assign(items, items + got);
     }
     if (data) {
         XFree(data);
     }
     return values;
+}
+
+// More than any desktop lists (windows, work areas).
+const long MostItems = 65536;
+
+}  // namespace
+
+std::vector<long> readCardinals(Display* display, Window window, const char* property, int count) {
+    std::vector<long> values = readItems(display, window, property, XA_CARDINAL, count);
+    if (values.size() != static_cast<std::size_t>(count)) {
+        values.clear();
+    }
+    return values;
+}
+
+std::vector<long> readCardinalList(Display* display, Window window, const char* property) {
+    return readItems(display, window, property, XA_CARDINAL, MostItems);
+}
+
+std::vector<long> readWindowList(Display* display, Window window, const char* property) {
+    return readItems(display, window, property, XA_WINDOW, MostItems);
 }
 
 bool windowManagerRuns(Display* display) {

@@ -25,6 +25,17 @@ void setDeleteWindowProtocol(_XDisplay* display, unsigned long window);
 // so that nobody resizes it (tiling window managers float such a window).
 void setPlaceAndFixedSize(_XDisplay* display, unsigned long window, const ScreenRect& rect);
 
+// Size hints with the place only: a full-screen window must be free for the
+// window manager to give it its monitor's size, whatever that becomes.
+void setPlaceOnly(_XDisplay* display, unsigned long window, const ScreenRect& rect);
+
+// _MOTIF_WM_HINTS without maximize and resize, in functions and frame
+// buttons alike: a window of a fixed size offers no button that cannot work.
+void setNoMaximize(_XDisplay* display, unsigned long window);
+
+// Removes _MOTIF_WM_HINTS: the window manager's usual frame and functions.
+void clearMotifHints(_XDisplay* display, unsigned long window);
+
 // Marks a window not yet mapped as full-screen (EWMH _NET_WM_STATE), which a
 // window manager honours as it maps it.
 void setFullscreenState(_XDisplay* display, unsigned long window);
@@ -32,8 +43,9 @@ void setFullscreenState(_XDisplay* display, unsigned long window);
 // True while the window's _NET_WM_STATE lists _NET_WM_STATE_FULLSCREEN.
 bool hasFullscreenState(_XDisplay* display, unsigned long window);
 
-// Asks the window manager to make the mapped window full-screen (EWMH).
-void requestFullscreen(_XDisplay* display, unsigned long window);
+// Asks the window manager to make the mapped window full-screen, or to end
+// its full-screen (EWMH).
+void requestFullscreen(_XDisplay* display, unsigned long window, bool on = true);
 
 // Asks the window manager to make a mapped full-screen window span exactly
 // the Xinerama head `head` (_NET_WM_FULLSCREEN_MONITORS).
@@ -46,6 +58,11 @@ void requestFrameExtents(_XDisplay* display, unsigned long window);
 // The first `count` 32-bit CARDINALs of `window`'s `property`; empty when
 // the property is missing, of another type, or shorter.
 std::vector<long> readCardinals(_XDisplay* display, unsigned long window, const char* property, int count);
+
+// All the 32-bit CARDINALs, or WINDOWs, of `window`'s `property`; empty when
+// it is missing or of another type.
+std::vector<long> readCardinalList(_XDisplay* display, unsigned long window, const char* property);
+std::vector<long> readWindowList(_XDisplay* display, unsigned long window, const char* property);
 
 // True while a window manager runs on the default screen (it owns WM_S<n>).
 bool windowManagerRuns(_XDisplay* display);

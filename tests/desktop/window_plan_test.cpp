@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "desktop/free_area.h"
 #include "desktop/monitors.h"
 #include "desktop/window_plan.h"
 
@@ -18,9 +19,9 @@ void expectRect(const ScreenRect& got, const ScreenRect& want) {
 
 // A 2560 x 1440 monitor with a 1920 x 1080 one to its right, and a portrait
 // one below the first.
-const Monitor Wide{{0, 0, 2560, 1440}, false};
-const Monitor Side{{2560, 0, 1920, 1080}, false};
-const Monitor Portrait{{0, 1440, 1080, 1920}, false};
+const Monitor Wide{{0, 0, 2560, 1440}, false, "wide"};
+const Monitor Side{{2560, 0, 1920, 1080}, false, "side"};
+const Monitor Portrait{{0, 1440, 1080, 1920}, false, "portrait"};
 
 TEST(GameMonitor, PrimaryThenUnderThePointerThenTheFirst) {
     Monitor primarySide = Side;
@@ -36,7 +37,7 @@ TEST(GameMonitor, PrimaryThenUnderThePointerThenTheFirst) {
         {{Wide, Side, Portrait}, 500, 2000, 2},     //
         {{Wide, Side}, 5000, 5000, 0},              // the pointer on none: the first
         {{Wide, Side}, -1, -1, 0},                  // pointer unknown
-        {{{{0, 0, 0, 0}, true}, Side}, 10, 10, 1},  // an empty monitor is never chosen
+        {{{{0, 0, 0, 0}, true, "off"}, Side}, 10, 10, 1},  // an empty monitor is never chosen
         {{}, 10, 10, -1},
     };
     for (const Case& c : cases) {
@@ -113,3 +114,47 @@ TEST(ScreenRects, IntersectionIsEmptyWhenTheyDoNotMeet) {
 }
 
 }  // namespace
+
+// Docks reserve along the edges of the whole X screen (4480 x 3360 for the
+// three monitors above); the start and end of each strut say which monitors
+// it runs along.
+TEST(FreeArea, AStrutTakesOnlyFromTheMonitorsItRunsAlong) {
+    const int screenW = 4480;
+    const int screenH = 3360;
+    Strut bottomOfSide;  // a 40 px panel along the bottom of the shorter monitor
+    bottomOfSide.bottom = screenH - 1080 + 40;
+    bottomOfSide.bottomStartX = 2560;
+    bottomOfSide.bottomEndX = 4479;
+    Strut topOfWide;  // a 40 px panel along the top of the wide monitor
+    topOfWide.top = 40;
+    topOfWide.topStartX = 0;
+    topOfWide.topEndX = 2559;
+    Strut leftOfAll;  // a 64 px dock down the whole left edge
+    leftOfAll.left = 64;
+    leftOfAll.leftStartY = 0;
+    leftOfAll.leftEndY = screenH - 1;
+    Strut rightOfSide;  // a 30 px dock down the right of the shorter monitor
+    rightOfSide.right = 30;
+    rightOfSide.rightStartY = 0;
+    rightOfSide.rightEndY = 1079;
+    struct Case {
+        const char* what;
+        ScreenRect monitor;
+        std::vector<Strut> struts;
+        ScreenRect free;
+    };
+    const Case cases[] = {
+        {"no struts", Wide.rect, {}, Wide.rect},
+        {"the other monitor's bottom panel", Wide.rect, {bottomOfSide}, Wide.rect},
+        {"its own bottom panel", Side.rect, {bottomOfSide}, {2560, 0, 1920, 1040}},
+        {"its own top panel", Wide.rect, {topOfWide, bottomOfSide}, {0, 40, 2560, 1400}},
+        {"a top panel above another monitor", Portrait.rect, {topOfWide}, Portrait.rect},
+        {"a dock down the left of two", Portrait.rect, {leftOfAll}, {64, 1440, 1016, 1920}},
+        {"a dock on its right", Side.rect, {rightOfSide, bottomOfSide}, {2560, 0, 1890, 1040}},
+        {"a right dock beside another", Wide.rect, {rightOfSide}, Wide.rect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRect(areaLeftByStruts(c.monitor, c.struts, screenW, screenH), c.free);
+    }
+}

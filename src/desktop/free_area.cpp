@@ -1,0 +1,122 @@
+#include "desktop/free_area.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <set>
+
+#include "desktop/x_failures.h"
+#include "desktop/x_window_properties.h"
+
+namespace {
+
+bool overlaps(int start, int end, int from, int length) { return start < from + length && end >= from; }
+
+ScreenRect fromCardinals(const std::vector<long>& values, std::size_t at) {
+    return {static_cast<int>(values[at]), static_cast<int>(values[at + 1]), static_cast<int>(values[at + 2]),
+            static_cast<int>(values[at + 3])};
+}
+
+long area(const ScreenRect& r) { return r.empty() ? 0 : static_cast<long>(r.width) * r.height; }
+
+// mutter's per-monitor work areas, one rectangle per monitor: the one that
+// covers most of `monitor`, or an empty one.
+ScreenRect gtkWorkArea(Display* display, const ScreenRect& monitor) {
+    const std::vector<long> values = readCardinalList(display, DefaultRootWindow(display), "_GTK_WORKAREAS_D0");
+    ScreenRect best;
+    for (std::size_t at = 0; at + 4 <= values.size(); at += 4) {
+        const ScreenRect inside = intersect(monitor, fromCardinals(values, at));
+        if (area(inside) > area(best)) {
+            best = inside;
+        }
+    }
+    return best;
+}
+
+// The windows that may carry a strut: those the window manager lists, and
+// the root's children for docks it leaves unmanaged.
+std::set<Window> strutCandidates(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    std::set<Window> windows;
+    for (long id : readWindowList(display, root, "_NET_CLIENT_LIST")) {
+        windows.insert(static_cast<Window>(id));
+    }
+    Window rootReturn = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) && children) {
+        windows.insert(children, children + count);
+        XFree(children);
+    }
+    return windows;
+}
+
+std::vector<Strut> readStruts(Display* display, int screenWidth, int screenHeight) {
+    // A dock may go away while the game reads it: that is no error of the
+    // game's, and what was read of it is empty.
+    XRequestTrap trap(display);
+    std::vector<Strut> struts;
+    for (Window window : strutCandidates(display)) {
+        std::vector<long> v = readCardinals(display, window, "_NET_WM_STRUT_PARTIAL", 12);
+        if (v.empty()) {
+            // The older form reserves the whole length of each edge.
+            v = readCardinals(display, window, "_NET_WM_STRUT", 4);
+            if (v.empty()) {
+                continue;
+            }
+            v.insert(v.end(), {0, screenHeight - 1, 0, screenHeight - 1, 0, screenWidth - 1, 0, screenWidth - 1});
+        }
+        Strut s;
+        int* fields[] = {&s.left,        &s.right,    &s.top,       &s.bottom,    &s.leftStartY,   &s.leftEndY,
+                         &s.rightStartY, &s.rightEndY, &s.topStartX, &s.topEndX, &s.bottomStartX, &s.bottomEndX};
+        for (std::size_t i = 0; i < 12; ++i) {
+            *fields[i] = static_cast<int>(v[i]);
+        }
+        struts.push_back(s);
+    }
+    return struts;
+}
+
+ScreenRect screenWorkArea(Display* display, const ScreenRect& monitor) {
+    // The first desktop's area: the game opens before any other is chosen.
+    const std::vector<long> values = readCardinals(display, DefaultRootWindow(display), "_NET_WORKAREA", 4);
+    return values.empty() ? ScreenRect{} : intersect(monitor, fromCardinals(values, 0));
+}
+
+}  // namespace
+
+ScreenRect areaLeftByStruts(const ScreenRect& monitor, const std::vector<Strut>& struts, int screenWidth,
+                            int screenHeight) {
+    int left = monitor.x;
+    int top = monitor.y;
+    int right = monitor.x + monitor.width;
+    int bottom = monitor.y + monitor.height;
+    for (const Strut& s : struts) {
+        if (s.left > 0 && overlaps(s.leftStartY, s.leftEndY, monitor.y, monitor.height)) {
+            left = std::max(left, s.left);
+        }
+        if (s.right > 0 && overlaps(s.rightStartY, s.rightEndY, monitor.y, monitor.height)) {
+            right = std::min(right, screenWidth - s.right);
+        }
+        if (s.top > 0 && overlaps(s.topStartX, s.topEndX, monitor.x, monitor.width)) {
+            top = std::max(top, s.top);
+        }
+        if (s.bottom > 0 && overlaps(s.bottomStartX, s.bottomEndX, monitor.x, monitor.width)) {
+            bottom = std::min(bottom, screenHeight - s.bottom);
+        }
+    }
+    return intersect(monitor, {left, top, right - left, bottom - top});
+}
+
+ScreenRect freeAreaOn(Display* display, const ScreenRect& monitor) {
+    ScreenRect free = gtkWorkArea(display, monitor);
+    if (free.empty()) {
+        const int screen = DefaultScreen(display);
+        const int width = DisplayWidth(display, screen);
+        const int height = DisplayHeight(display, screen);
+        const std::vector<Strut> struts = readStruts(display, width, height);
+        free = struts.empty() ? screenWorkArea(display, monitor) : areaLeftByStruts(monitor, struts, width, height);
+    }
+    return free.empty() ? monitor : free;
+}

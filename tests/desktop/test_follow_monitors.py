@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""The game follows its monitor on a real Xorg server (dummy driver) with a
+2560 x 1440 primary beside a 1920 x 1080 monitor, under openbox: full-screen
+covers its monitor again when that monitor's mode changes, both ways, and
+moves to the remaining monitor when its own is switched off, and stays with
+that monitor when the other comes back beside it; a window whose monitor shrinks is fitted into what is
+left of it; a window opens centred in its own monitor's free area, not in
+the screen-wide work area that a panel on the other, shorter monitor cuts
+short. Each change is logged, and the picture is that of a game started at
+the new size."""
+import argparse
+import sys
+
+from desktop_checks import wait_exit_status
+from e2e_common import q, parse_args, run_flows
+from follow_checks import wait_centred, check_picture, wait_geometry, wait_size, wait_log_line
+from qs_xorg import monitors_of, xrandr
+from test_xorg_monitors import PRIMARY, SECOND, TWO, title_to_menu, xorg_session
+
+SMALLER_PRIMARY = (0, 0, 1920, 1080)
+
+
+def flow_fullscreen_mode_changes(args, _):
+    with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
+        s.start_openbox()
+        s.start()
+        s.wait_fullscreen(area=PRIMARY)
+        title_to_menu(s)
+        for mode, rect in (("1920x1080", SMALLER_PRIMARY), ("2560x1440", PRIMARY)):
+            xrandr(s.xvfb.name, "--output", "DUMMY0", "--mode", mode)
+            wait_geometry(s, rect, "full-screen to follow the primary's mode %s" % mode)
+            wait_log_line(s, ("Full-screen follows monitor DUMMY0", "%d x %d" % rect[2:]), "which size it follows")
+            check_picture(s, "menu", "after the primary went to %s" % mode)
+            q.check(tuple(s.frame_geometry()) == rect, "the frame %s is not the monitor %s"
+                    % (s.frame_geometry(), rect))
+        s.wmctrl_close()
+        wait_exit_status(s, 0, "wmctrl -c after the mode changes")
+
+
+def flow_fullscreen_monitor_off_and_on(args, _):
+    """Its monitor switched off, full-screen moves to the one left (xrandr
+    moves that one to 0, 0). Switched on again to the left of it, that
+    monitor is not the game's any more: the game stays on its new monitor
+    and follows it to its new place."""
+    with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
+        s.start_openbox()
+        s.start()
+        s.wait_fullscreen(area=PRIMARY)
+        title_to_menu(s)
+        xrandr(s.xvfb.name, "--output", "DUMMY0", "--off")
+        left = [m[1:] for m in monitors_of(s.xvfb.name)]
+        q.check(len(left) == 1 and left[0][2:] == SECOND[2:], "xrandr left the monitors %s" % left)
+        wait_geometry(s, left[0], "full-screen to move to the remaining monitor")
+        wait_log_line(s, ("DUMMY0 is gone", "DUMMY1", "1920 x 1080"), "where full-screen went")
+        check_picture(s, "menu", "on the remaining monitor")
+        xrandr(s.xvfb.name, "--output", "DUMMY0", "--auto", "--pos", "0x0", "--primary",
+               "--output", "DUMMY1", "--pos", "%dx0" % SECOND[0])
+        wait_geometry(s, SECOND, "full-screen to follow its monitor to its place beside the one switched on")
+        wait_log_line(s, ("Full-screen follows monitor DUMMY1", "at 2560, 0"), "that it followed DUMMY1")
+        check_picture(s, "menu", "after the other monitor came back")
+        s.wmctrl_close()
+        wait_exit_status(s, 0, "wmctrl -c on the moved game")
+
+
+def flow_window_monitor_shrinks(args, _):
+    """A 1280 x 720 window on a primary that goes to 1024 x 768: fitted into
+    the monitor's free area below the panel, centred there."""
+    with xorg_session(args, TWO, q.settings_text(1280, 720)) as s:
+        s.start_openbox()
+        s.start_tint2()
+        s.start()
+        wait_size(s, (1280, 720), "the 1280 x 720 window")
+        title_to_menu(s)
+        xrandr(s.xvfb.name, "--output", "DUMMY0", "--mode", "1024x768")
+        free = (0, 40, 1024, 768 - 40)
+
+        def fitted():
+            fx, fy, fw, fh = s.frame_geometry()
+            return (fx >= free[0] and fy >= free[1] and fx + fw <= free[0] + free[2]
+                    and fy + fh <= free[1] + free[3])
+
+        try:
+            q.wait_until(fitted, 15, 0.1, "the window to fit the shrunk monitor's free area")
+        except q.E2EFailure as failure:
+            raise q.E2EFailure("%s %s: the frame is at %s" % (failure, free, s.frame_geometry()))
+        wait_log_line(s, ("fitted into the free area of monitor DUMMY0",), "that the window was fitted")
+        wait_centred(s, free, "after the monitor shrank")
+        check_picture(s, "menu", "in the fitted window")
+        s.wmctrl_close()
+        wait_exit_status(s, 0, "wmctrl -c on the fitted window")
+
+
+def flow_window_placement_panel_on_other(args, _):
+    """A bottom panel on the shorter monitor only: the window is centred in
+    the whole primary."""
+    with xorg_session(args, TWO, q.settings_text(1280, 720)) as s:
+        s.start_openbox()
+        s.start_tint2(position="bottom", monitor=2)
+        q.check(s.panel_pixels(PRIMARY) == 0 and s.panel_pixels(SECOND) > 1000,
+                "the panel should be on the second monitor only")
+        s.start()
+        wait_size(s, (1280, 720), "the 1280 x 720 window")
+        wait_centred(s, PRIMARY, "beside a panel on the other monitor")
+        s.wait_backdrop("title", 60)
+        s.wmctrl_close()
+        wait_exit_status(s, 0, "wmctrl -c on the window")
+
+
+FLOWS = [flow_fullscreen_mode_changes, flow_fullscreen_monitor_off_and_on, flow_window_monitor_shrinks,
+         flow_window_placement_panel_on_other]
+for flow in FLOWS:
+    flow.screen = None  # each session starts its own server
+
+
+def main():
+    own = argparse.ArgumentParser(add_help=False)
+    own.add_argument("--flow", action="append", help="run only this flow (repeatable)")
+    extra, sys.argv[1:] = own.parse_known_args()
+    args = parse_args(__doc__.split("\n\n")[0])
+    return run_flows(args, [f for f in FLOWS if not extra.flow or f.__name__ in extra.flow])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
