@@ -27,8 +27,8 @@ const core::dimension2df PlaneSize(1920.0f, 1200.0f);
 const u32 SplashDurationMs = 2500;
 
 void logSize(const char* what, const core::dimension2du& size) {
-    const std::string line = std::string(what) + " " + std::to_string(size.Width) + " x " +
-                             std::to_string(size.Height);
+    const std::string line =
+        std::string(what) + " " + std::to_string(size.Width) + " x " + std::to_string(size.Height);
     logMessage(line.c_str());
 }
 
@@ -200,8 +200,8 @@ void Application::createCameraAndLight() {
                                             video::SColorf(1.0f, 1.0f, 1.0f, 1.0f), 100.0f, -1);
     light->setLightType(video::ELT_POINT);
     light->setRadius(3000.0f);
-    camera = sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
-                                              core::vector3df(0, 0, 100), -1, true);
+    camera =
+        sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true);
     camera->setFarValue(cameraFarValue(textDepth));
     camera->setPosition(core::vector3df(0, 0, 0));
     camera->setTarget(core::vector3df(0, 0, 1));
@@ -261,7 +261,8 @@ void Application::startFramePacing() {
     const double rate = requested.frameLimit == FrameLimitMonitor ? monitorRate : requested.frameLimit;
     framePacer = FramePacer(rate);
     if (framePacer.limits()) {
-        const std::string line = "Drawing at most " + std::to_string(static_cast<int>(rate + 0.5)) + " frames a second";
+        const std::string line =
+            "Drawing at most " + std::to_string(static_cast<int>(rate + 0.5)) + " frames a second";
         logMessage(line.c_str());
     }
 }

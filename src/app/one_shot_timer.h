@@ -26,9 +26,7 @@ public:
 
     // True once strictly more than the duration has passed since the start;
     // never while the timer is stopped.
-    bool hasExpired(irr::u32 now) const {
-        return running && static_cast<irr::u32>(now - startMs) > durationMsValue;
-    }
+    bool hasExpired(irr::u32 now) const { return running && static_cast<irr::u32>(now - startMs) > durationMsValue; }
     TimerEvent event() const { return carried; }
     bool isRunning() const { return running; }
     // Milliseconds from `now` until hasExpired() turns true; 0 once it is.

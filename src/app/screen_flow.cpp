@@ -23,8 +23,7 @@ const int LongestSleepMs = 100;
 const video::SColor ClearColour(0xFF3F3F3F);
 
 bool isKeyRelease(const SEvent& event, EKEY_CODE key) {
-    return event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.Key == key &&
-           !event.KeyInput.PressedDown;
+    return event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.Key == key && !event.KeyInput.PressedDown;
 }
 
 bool isLeftButtonRelease(const SEvent& event) {
@@ -32,8 +31,7 @@ bool isLeftButtonRelease(const SEvent& event) {
 }
 
 bool isGuiEvent(const SEvent& event, gui::EGUI_EVENT_TYPE type) {
-    return event.EventType == EET_GUI_EVENT && event.GUIEvent.EventType == type &&
-           event.GUIEvent.Caller != nullptr;
+    return event.EventType == EET_GUI_EVENT && event.GUIEvent.EventType == type && event.GUIEvent.Caller != nullptr;
 }
 
 // Input may change what the screen shows (a hovered or pressed button, the

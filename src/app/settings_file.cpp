@@ -27,8 +27,8 @@ const irr::core::stringc* find(const SettingsMap& settings, const char* key) {
 // wrapping: "4294968576" must not come out as a plausible 1280.
 irr::s32 toInteger(const irr::core::stringc& value) {
     const long number = std::strtol(value.c_str(), nullptr, 10);
-    return static_cast<irr::s32>(std::clamp<long>(number, std::numeric_limits<irr::s32>::min(),
-                                                  std::numeric_limits<irr::s32>::max()));
+    return static_cast<irr::s32>(
+        std::clamp<long>(number, std::numeric_limits<irr::s32>::min(), std::numeric_limits<irr::s32>::max()));
 }
 
 }  // namespace

@@ -25,18 +25,31 @@ double widen(int value) { return static_cast<double>(static_cast<float>(value));
 const char* weaponName(int weapon) { return isKnownWeapon(weapon) ? WeaponNames[weapon] : "Unknown"; }
 
 Character::Character()
-    : agility(10), brains(10), brawn(10), stamina(10), hitPoints(10), defense(5),
-      actionPointsExact(5.0f), maxActionPoints(5), actionPoints(5), damageMin(1), damageMax(3),
-      unspentPoints(10), weapon(0), damageTaken(0), auxValue(0), trackedValue(0),
+    : agility(10),
+      brains(10),
+      brawn(10),
+      stamina(10),
+      hitPoints(10),
+      defense(5),
+      actionPointsExact(5.0f),
+      maxActionPoints(5),
+      actionPoints(5),
+      damageMin(1),
+      damageMax(3),
+      unspentPoints(10),
+      weapon(0),
+      damageTaken(0),
+      auxValue(0),
+      trackedValue(0),
       previousTrackedValue(0) {}
 
-Character::Character(int brawn, int agility, int brains, int stamina, int unspentPoints,
-                     int weapon, int damageTaken) {
+Character::Character(int brawn, int agility, int brains, int stamina, int unspentPoints, int weapon,
+                     int damageTaken) {
     reset(brawn, agility, brains, stamina, unspentPoints, weapon, damageTaken);
 }
 
-void Character::reset(int brawnValue, int agilityValue, int brainsValue, int staminaValue,
-                      int unspentPointsValue, int weaponValue, int damageTakenValue) {
+void Character::reset(int brawnValue, int agilityValue, int brainsValue, int staminaValue, int unspentPointsValue,
+                      int weaponValue, int damageTakenValue) {
     brawn = brawnValue;
     agility = agilityValue;
     brains = brainsValue;

@@ -7,12 +7,10 @@ class Character {
 public:
     // The starting record: four attributes of 10, bare hands, 10 points to spend.
     Character();
-    Character(int brawn, int agility, int brains, int stamina,
-              int unspentPoints, int weapon, int damageTaken);
+    Character(int brawn, int agility, int brains, int stamina, int unspentPoints, int weapon, int damageTaken);
 
     // Same as the value constructor, on an existing record.
-    void reset(int brawn, int agility, int brains, int stamina,
-               int unspentPoints, int weapon, int damageTaken);
+    void reset(int brawn, int agility, int brains, int stamina, int unspentPoints, int weapon, int damageTaken);
     // Recomputes hit points, defense, action points and damage; refills actionPoints.
     void recalculate();
     void restoreActionPoints() { actionPoints = maxActionPoints; }

@@ -31,7 +31,8 @@ const unsigned long BackgroundPixel = 0x3F3F3F;
 // lost until the game draws it again.
 // Property changes: the window manager's own full-screen toggle.
 const long WindowEvents = StructureNotifyMask | VisibilityChangeMask | ExposureMask | FocusChangeMask |
-                          PropertyChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+                          PropertyChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                          PointerMotionMask;
 
 struct VisualChoice {
     Visual* visual;
@@ -253,7 +254,8 @@ void DesktopWindow::handle(const XEvent& event) {
         repaintRequested = true;
         break;
     case ConfigureNotify: {
-        const core::dimension2du size(static_cast<u32>(event.xconfigure.width), static_cast<u32>(event.xconfigure.height));
+        const core::dimension2du size(static_cast<u32>(event.xconfigure.width),
+                                      static_cast<u32>(event.xconfigure.height));
         if (size != shownSize) {
             shownSize = size;
             repaintRequested = true;

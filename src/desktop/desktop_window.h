@@ -13,15 +13,15 @@ struct _XDisplay;
 
 // What the game's window is made with.
 struct WindowSetup {
-    ScreenRect rect;            // place and size, in root window pixels
-    bool fullscreen = false;    // full-screen by the window manager's leave
-    int fullscreenHead = -1;    // the Xinerama head it covers, -1 if unknown
-    unsigned long visual = 0;   // X visual id; 0 for the screen's default
+    ScreenRect rect;                  // place and size, in root window pixels
+    bool fullscreen = false;          // full-screen by the window manager's leave
+    int fullscreenHead = -1;          // the Xinerama head it covers, -1 if unknown
+    unsigned long visual = 0;         // X visual id; 0 for the screen's default
     std::vector<unsigned long> icon;  // _NET_WM_ICON data, may be empty
-    Monitor monitor;            // the game's monitor
-    int windowWidth = 0;        // the size wanted in a window, 0 if none
+    Monitor monitor;                  // the game's monitor
+    int windowWidth = 0;              // the size wanted in a window, 0 if none
     int windowHeight = 0;
-    FrameExtents frame;         // the frame `rect` was planned for
+    FrameExtents frame;  // the frame `rect` was planned for
 };
 
 class WindowPlacement;

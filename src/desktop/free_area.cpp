@@ -68,7 +68,7 @@ std::vector<Strut> readStruts(Display* display, int screenWidth, int screenHeigh
             v.insert(v.end(), {0, screenHeight - 1, 0, screenHeight - 1, 0, screenWidth - 1, 0, screenWidth - 1});
         }
         Strut s;
-        int* fields[] = {&s.left,        &s.right,    &s.top,       &s.bottom,    &s.leftStartY,   &s.leftEndY,
+        int* fields[] = {&s.left,        &s.right,     &s.top,       &s.bottom,  &s.leftStartY,   &s.leftEndY,
                          &s.rightStartY, &s.rightEndY, &s.topStartX, &s.topEndX, &s.bottomStartX, &s.bottomEndX};
         for (std::size_t i = 0; i < 12; ++i) {
             *fields[i] = static_cast<int>(v[i]);

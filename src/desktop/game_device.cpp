@@ -26,8 +26,9 @@ Monitor monitorAt(_XDisplay* display, const ScreenRect& rect) {
 WindowSetup windowSetup(_XDisplay* display, const ScreenRect& monitor, const DeviceRequest& request) {
     WindowSetup setup;
     const FrameExtents frame = request.fullscreen ? FrameExtents{} : expectedFrame(display);
-    setup.rect = planWindow(request.fullscreen, static_cast<int>(request.windowSize.Width),
-                           static_cast<int>(request.windowSize.Height), monitor, freeAreaOn(display, monitor), frame);
+    setup.rect =
+        planWindow(request.fullscreen, static_cast<int>(request.windowSize.Width),
+                   static_cast<int>(request.windowSize.Height), monitor, freeAreaOn(display, monitor), frame);
     setup.frame = frame;
     setup.fullscreen = request.fullscreen;
     setup.fullscreenHead = request.fullscreen ? fullscreenHead(display, monitor) : -1;

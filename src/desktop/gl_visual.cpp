@@ -19,10 +19,21 @@ unsigned long engineGlVisual(Display* display) {
     }
     // The same request, in the same order, as the engine makes: the first
     // answer is the configuration it takes.
-    const int attributes[] = {GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_RED_SIZE, 4,   GLX_GREEN_SIZE,     4,
-                              GLX_BLUE_SIZE,   4,            GLX_ALPHA_SIZE, 0, GLX_DEPTH_SIZE,     16,
-                              GLX_DOUBLEBUFFER, True,        GLX_STENCIL_SIZE, 0, GLX_SAMPLE_BUFFERS, 0,
-                              GLX_SAMPLES,     0,            GLX_STEREO,   False, None};
+    // Attribute and value in pairs, as the engine lists them.
+    // clang-format off
+    const int attributes[] = {GLX_RENDER_TYPE,    GLX_RGBA_BIT,
+                              GLX_RED_SIZE,       4,
+                              GLX_GREEN_SIZE,     4,
+                              GLX_BLUE_SIZE,      4,
+                              GLX_ALPHA_SIZE,     0,
+                              GLX_DEPTH_SIZE,     16,
+                              GLX_DOUBLEBUFFER,   True,
+                              GLX_STENCIL_SIZE,   0,
+                              GLX_SAMPLE_BUFFERS, 0,
+                              GLX_SAMPLES,        0,
+                              GLX_STEREO,         False,
+                              None};
+    // clang-format on
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
     if (!configs) {

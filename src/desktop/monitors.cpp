@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <string>
 
-
 namespace {
 
 std::vector<Monitor> randrMonitors(Display* display) {
@@ -25,7 +24,8 @@ std::vector<Monitor> randrMonitors(Display* display) {
     for (int i = 0; monitors && i < count; ++i) {
         char* name = XGetAtomName(display, monitors[i].name);
         found.push_back({{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height},
-                         monitors[i].primary != 0, name ? name : ""});
+                         monitors[i].primary != 0,
+                         name ? name : ""});
         if (name) {
             XFree(name);
         }

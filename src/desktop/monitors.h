@@ -14,7 +14,9 @@ struct ScreenRect {
 
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
     bool empty() const { return width <= 0 || height <= 0; }
-    bool operator==(const ScreenRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+    bool operator==(const ScreenRect& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
     bool operator!=(const ScreenRect& o) const { return !(*this == o); }
 };
 

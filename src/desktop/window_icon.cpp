@@ -4,9 +4,7 @@
 
 using namespace irr;
 
-io::path windowIconPath(u32 size) {
-    return io::path(("icons/app_icon_" + std::to_string(size) + ".png").c_str());
-}
+io::path windowIconPath(u32 size) { return io::path(("icons/app_icon_" + std::to_string(size) + ".png").c_str()); }
 
 void appendNetWmIcon(const video::IImage& image, std::vector<unsigned long>& data) {
     const core::dimension2du size = image.getDimension();

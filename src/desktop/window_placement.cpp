@@ -35,8 +35,7 @@ std::string describe(const ScreenRect& r) {
 // it is gone.
 int findMonitor(const std::vector<Monitor>& monitors, const Monitor& wanted) {
     for (std::size_t i = 0; i < monitors.size(); ++i) {
-        const bool same = wanted.name.empty() ? monitors[i].rect == wanted.rect
-                                              : monitors[i].name == wanted.name;
+        const bool same = wanted.name.empty() ? monitors[i].rect == wanted.rect : monitors[i].name == wanted.name;
         if (same && !monitors[i].rect.empty()) {
             return static_cast<int>(i);
         }
@@ -89,8 +88,8 @@ void WindowPlacement::followState() {
     }
     const bool stateFullscreen = hasFullscreenState(display, window);
     if (awaitingState) {
-        awaitingState = stateFullscreen != isFullscreen &&
-                        std::chrono::steady_clock::now() - askedAt < StateAnswerTimeout;
+        awaitingState =
+            stateFullscreen != isFullscreen && std::chrono::steady_clock::now() - askedAt < StateAnswerTimeout;
         // KWin puts a window whose full-screen ends back where it was
         // before, after the game's own move: once more, now it has answered.
         if (!awaitingState && !isFullscreen) {
@@ -134,10 +133,10 @@ void WindowPlacement::followDesktop() {
         if (!gone && target.rect == monitor.rect) {
             return;
         }
-        const std::string line = gone ? "Monitor " + monitor.name + " is gone; full-screen moves to " +
-                                            target.name + ", " + describe(target.rect)
-                                      : "Full-screen follows monitor " + target.name + ", now " +
-                                            describe(target.rect);
+        const std::string line =
+            gone ? "Monitor " + monitor.name + " is gone; full-screen moves to " + target.name + ", " +
+                       describe(target.rect)
+                 : "Full-screen follows monitor " + target.name + ", now " + describe(target.rect);
         logMessage(line.c_str());
         goFullscreen(target, false);
         return;

@@ -15,9 +15,11 @@ struct Size {
 // that does not fit shrinks as a whole, so it keeps the shape asked for.
 // Never below the smallest window.
 Size fitted(int width, int height, int roomWidth, int roomHeight) {
-    Size size{width <= 0 ? roomWidth : std::min(width, roomWidth), height <= 0 ? roomHeight : std::min(height, roomHeight)};
+    Size size{width <= 0 ? roomWidth : std::min(width, roomWidth),
+              height <= 0 ? roomHeight : std::min(height, roomHeight)};
     if (width > 0 && height > 0 && (width > roomWidth || height > roomHeight)) {
-        const double scale = std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
+        const double scale =
+            std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
         size = {static_cast<int>(width * scale), static_cast<int>(height * scale)};
     }
     return {std::max(size.width, MinWindowWidth), std::max(size.height, MinWindowHeight)};
@@ -28,15 +30,16 @@ int centred(int start, int room, int size) { return start + std::max(0, (room - 
 
 }  // namespace
 
-ScreenRect planWindow(bool fullscreen, int width, int height, const ScreenRect& monitor,
-                      const ScreenRect& workArea, const FrameExtents& frame) {
+ScreenRect planWindow(bool fullscreen, int width, int height, const ScreenRect& monitor, const ScreenRect& workArea,
+                      const FrameExtents& frame) {
     if (fullscreen) {
-        return {monitor.x, monitor.y, std::max(monitor.width, MinWindowWidth), std::max(monitor.height, MinWindowHeight)};
+        return {monitor.x, monitor.y, std::max(monitor.width, MinWindowWidth),
+                std::max(monitor.height, MinWindowHeight)};
     }
     const ScreenRect room = workArea.empty() ? monitor : workArea;
     const int frameWidth = frame.left + frame.right;
     const int frameHeight = frame.top + frame.bottom;
     const Size size = fitted(width, height, room.width - frameWidth, room.height - frameHeight);
-    return {centred(room.x, room.width, size.width + frameWidth), centred(room.y, room.height, size.height + frameHeight),
-            size.width, size.height};
+    return {centred(room.x, room.width, size.width + frameWidth),
+            centred(room.y, room.height, size.height + frameHeight), size.width, size.height};
 }

@@ -14,6 +14,8 @@ struct KeyName {
 };
 
 // The keys a player may press in the game's screens and the GUI's controls.
+// Three to a row, read across.
+// clang-format off
 const KeyName NamedKeys[] = {
     {XK_space, KEY_SPACE},       {XK_Return, KEY_RETURN},    {XK_KP_Enter, KEY_RETURN},
     {XK_Escape, KEY_ESCAPE},     {XK_Tab, KEY_TAB},          {XK_ISO_Left_Tab, KEY_TAB},
@@ -24,6 +26,7 @@ const KeyName NamedKeys[] = {
     {XK_Shift_R, KEY_RSHIFT},    {XK_Control_L, KEY_LCONTROL}, {XK_Control_R, KEY_RCONTROL},
     {XK_Alt_L, KEY_LMENU},       {XK_Alt_R, KEY_RMENU},      {XK_Pause, KEY_PAUSE},
 };
+// clang-format on
 
 EKEY_CODE keyFor(KeySym symbol) {
     if (symbol >= XK_a && symbol <= XK_z) {

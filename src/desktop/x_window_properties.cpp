@@ -18,8 +18,7 @@ namespace {
 const char* const ClassInstance = "quarrystone";
 const char* const ClassName = GameTitle;
 
-void setCardinals(Display* display, Window window, const char* property, const unsigned long* values,
-                  int count) {
+void setCardinals(Display* display, Window window, const char* property, const unsigned long* values, int count) {
     XChangeProperty(display, window, XInternAtom(display, property, False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(values), count);
 }
@@ -178,8 +177,8 @@ std::vector<long> readItems(Display* display, Window window, const char* propert
     unsigned long after = 0;
     unsigned char* data = nullptr;
     if (atom != None &&
-        XGetWindowProperty(display, window, atom, 0, most, False, type, &actualType, &format, &got, &after,
-                           &data) == Success &&
+        XGetWindowProperty(display, window, atom, 0, most, False, type, &actualType, &format, &got, &after, &data) ==
+            Success &&
         data && format == 32 && actualType == type) {
         // Xlib hands 32-bit items over as longs.
         const long* items = reinterpret_cast<const long*>(data);

@@ -23,10 +23,10 @@ struct SkinColour {
 
 // White text on dark grey, grey for the disabled "Resume".
 const SkinColour SkinColours[] = {
-    {gui::EGDC_BUTTON_TEXT, 0xffffffff},    {gui::EGDC_GRAY_TEXT, 0xff7f7f7f},
-    {gui::EGDC_WINDOW_SYMBOL, 0xffffffff},  {gui::EGDC_3D_FACE, 0xff3f3f3f},
-    {gui::EGDC_3D_HIGH_LIGHT, 0xff3f3f3f},  {gui::EGDC_3D_SHADOW, 0xff272729},
-    {gui::EGDC_EDITABLE, 0xff3f3f3f},       {gui::EGDC_FOCUSED_EDITABLE, 0xff3f3f3f},
+    {gui::EGDC_BUTTON_TEXT, 0xffffffff},   {gui::EGDC_GRAY_TEXT, 0xff7f7f7f},
+    {gui::EGDC_WINDOW_SYMBOL, 0xffffffff}, {gui::EGDC_3D_FACE, 0xff3f3f3f},
+    {gui::EGDC_3D_HIGH_LIGHT, 0xff3f3f3f}, {gui::EGDC_3D_SHADOW, 0xff272729},
+    {gui::EGDC_EDITABLE, 0xff3f3f3f},      {gui::EGDC_FOCUSED_EDITABLE, 0xff3f3f3f},
 };
 
 }  // namespace
@@ -183,8 +183,8 @@ void ScreenGui::toggleBlink() {
 void ScreenGui::moveFocus(bool backwards) {
     // Every control the keyboard can reach, top to bottom per screen; only
     // the shown screen's are visible, so only they are candidates.
-    gui::IGUIElement* const order[] = {startButton, resumeButton, optionsButton, exitButton,
-                                       musicCheckBox, doneButton};
+    gui::IGUIElement* const order[] = {startButton, resumeButton,  optionsButton,
+                                       exitButton,  musicCheckBox, doneButton};
     std::vector<bool> usable;
     int current = -1;
     for (gui::IGUIElement* element : order) {

@@ -24,7 +24,8 @@ SheetRows sheetRows(const Character& c) {
         {L"Agility:", rowY(1), stringw(c.getAgility()), GuiIdAgilityMinus},
         {L"Brains:", rowY(2), stringw(c.getBrains()), GuiIdBrainsMinus},
         {L"Stamina:", rowY(3), stringw(c.getStamina()), GuiIdStaminaMinus},
-        {L"Hit Points:", rowY(4), joined(c.getHitPoints() - c.getDamageTaken(), L" / ", c.getHitPoints()), GuiIdNone},
+        {L"Hit Points:", rowY(4), joined(c.getHitPoints() - c.getDamageTaken(), L" / ", c.getHitPoints()),
+         GuiIdNone},
         {L"Action Points:", rowY(5), joined(c.getActionPoints(), L" / ", c.getMaxActionPoints()), GuiIdNone},
         {L"Defense:", rowY(6), stringw(c.getDefense()), GuiIdNone},
         // A weapon outside the table shows a word rather than reading past it.

@@ -42,7 +42,8 @@ void ScreenGui::createOptions() {
     // The tick square grows with the screen width; the box is widened where
     // square, gap and caption would not fit, so the caption is never cut.
     const s32 captionWidth = static_cast<s32>(font->getDimension(MusicOnCaption).Width);
-    const s32 contentWidth = skin->getSize(gui::EGDS_CHECK_BOX_WIDTH) + static_cast<s32>(letterX.Width) + captionWidth;
+    const s32 contentWidth =
+        skin->getSize(gui::EGDS_CHECK_BOX_WIDTH) + static_cast<s32>(letterX.Width) + captionWidth;
     const core::recti box = widenedToFit(controlRect(letterX, project(onTextPlane(0.0f, MusicOnY))), contentWidth);
     // Ticked, because the music plays from start-up.
     musicCheckBox = guiEnv->addCheckBox(true, box, nullptr, GuiIdMusicOn, MusicOnCaption);
