@@ -17,9 +17,7 @@ protected:
     NullGame game{1920, 1200};
 
     bool visible(s32 id) const { return game.element(id)->isVisible(); }
-    gui::IGUICheckBox* musicBox() const {
-        return static_cast<gui::IGUICheckBox*>(game.element(GuiIdMusicOn));
-    }
+    gui::IGUICheckBox* musicBox() const { return static_cast<gui::IGUICheckBox*>(game.element(GuiIdMusicOn)); }
     void toMenu() {
         ASSERT_TRUE(game.waitForTitle());
         ASSERT_TRUE(game.mouse(EMIE_LMOUSE_LEFT_UP));

@@ -12,10 +12,9 @@ using namespace irr;
 
 namespace {
 
-const s32 ControlIds[] = {GuiIdStart,       GuiIdResume,      GuiIdOptions,     GuiIdExit,       GuiIdDone,
-                          GuiIdMusicOn,     GuiIdBrawnMinus,  GuiIdBrawnPlus,   GuiIdAgilityMinus,
-                          GuiIdAgilityPlus, GuiIdBrainsMinus, GuiIdBrainsPlus,  GuiIdStaminaMinus,
-                          GuiIdStaminaPlus};
+const s32 ControlIds[] = {GuiIdStart,       GuiIdResume,     GuiIdOptions,      GuiIdExit,         GuiIdDone,
+                          GuiIdMusicOn,     GuiIdBrawnMinus, GuiIdBrawnPlus,    GuiIdAgilityMinus, GuiIdAgilityPlus,
+                          GuiIdBrainsMinus, GuiIdBrainsPlus, GuiIdStaminaMinus, GuiIdStaminaPlus};
 
 // Everything the engine draws from, written out: where each control and text
 // stands and whether it shows, the plane, the camera, the skin's font and
@@ -33,7 +32,8 @@ std::string picture(const NullGame& game) {
     game.device->getSceneManager()->getSceneNodesFromType(scene::ESNT_TEXT, texts);
     for (u32 i = 0; i < texts.size(); ++i) {
         const core::vector3df at = texts[i]->getAbsolutePosition();
-        out << "text " << at.X << "," << at.Y << "," << at.Z << (texts[i]->isVisible() ? " shown" : " hidden") << "\n";
+        out << "text " << at.X << "," << at.Y << "," << at.Z << (texts[i]->isVisible() ? " shown" : " hidden")
+            << "\n";
     }
     out << "plane z " << game.backdropNode()->getPosition().Z << "\n";
     const scene::ICameraSceneNode* camera = game.device->getSceneManager()->getActiveCamera();

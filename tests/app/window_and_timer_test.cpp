@@ -18,10 +18,10 @@ struct DepthCase {
 
 TEST(TextDepth, FollowsTheAspectRatio) {
     const DepthCase cases[] = {
-        {1280, 1024, 199}, {1200, 1000, 199},                                  // 5:4, 6:5
-        {1024, 768, 165},  {800, 600, 165},   {1600, 1200, 165},               // 4:3
-        {1440, 900, 0},    {1920, 1200, 0},   {1920, 1080, 0}, {1366, 768, 0}, // wide
-        {2560, 1080, 0},   {3440, 1440, 0},                                    // 21:9
+        {1280, 1024, 199}, {1200, 1000, 199},                                     // 5:4, 6:5
+        {1024, 768, 165},  {800, 600, 165},   {1600, 1200, 165},                  // 4:3
+        {1440, 900, 0},    {1920, 1200, 0},   {1920, 1080, 0},   {1366, 768, 0},  // wide
+        {2560, 1080, 0},   {3440, 1440, 0},                                       // 21:9
         {1300, 1000, 199},  // the float ratio 1.29999995 stays below 1.3
         {1470, 1000, 0},    // the float ratio 1.47000003 is not below 1.47
         {1920, 0, 0},       // infinite
@@ -103,8 +103,8 @@ TEST(TurnWait, SleepsUntilTheFirstThingDueAndForeverWhenNothingIs) {
         {std::nullopt, 12, 12},            // a frame the pacer holds back
         {300, 12, 12},
         {5, 12, 5},
-        {0, std::nullopt, 0},              // expired: no sleep
-        {std::nullopt, -3, 0},             // a frame overdue: no sleep
+        {0, std::nullopt, 0},   // expired: no sleep
+        {std::nullopt, -3, 0},  // a frame overdue: no sleep
     };
     for (const WaitCase& c : cases) {
         EXPECT_EQ(turnWaitMs(c.timerMs, c.frameMs), c.wait)

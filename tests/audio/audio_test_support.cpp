@@ -18,7 +18,8 @@ std::string fixture(const std::string& name) { return std::string(QS_AUDIO_FIXTU
 Pcm decodeReference(const std::string& path) {
     mpg123_init();
     mpg123_handle* h = mpg123_new(nullptr, nullptr);
-    if (!h) throw std::runtime_error("mpg123_new failed");
+    if (!h)
+        throw std::runtime_error("mpg123_new failed");
     mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     mpg123_format_none(h);
     mpg123_format(h, kRate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
@@ -35,7 +36,8 @@ Pcm decodeReference(const std::string& path) {
         pcm.samples.insert(pcm.samples.end(), buffer, buffer + bytes / sizeof(int16_t));
     } while (r == MPG123_OK || r == MPG123_NEW_FORMAT);
     mpg123_delete(h);
-    if (r != MPG123_DONE || pcm.samples.empty()) throw std::runtime_error("cannot decode " + path);
+    if (r != MPG123_DONE || pcm.samples.empty())
+        throw std::runtime_error("cannot decode " + path);
     return pcm;
 }
 
@@ -69,8 +71,10 @@ long findAlignment(const Pcm& rec, size_t from, size_t to, const Pcm& ref, size_
     const size_t n = ref.frames();
     for (size_t start = from; start < to && start + count <= rec.frames(); ++start) {
         size_t k = 0;
-        while (k < count && sameFrame(rec, start + k, ref, (refStart + k) % n)) ++k;
-        if (k == count) return static_cast<long>(start);
+        while (k < count && sameFrame(rec, start + k, ref, (refStart + k) % n))
+            ++k;
+        if (k == count)
+            return static_cast<long>(start);
     }
     return -1;
 }
@@ -78,7 +82,8 @@ long findAlignment(const Pcm& rec, size_t from, size_t to, const Pcm& ref, size_
 size_t countMismatches(const Pcm& rec, size_t begin, size_t end, const Pcm& ref, size_t refStart) {
     size_t bad = 0;
     for (size_t f = begin; f < end; ++f)
-        if (!sameFrame(rec, f, ref, (refStart + f - begin) % ref.frames())) ++bad;
+        if (!sameFrame(rec, f, ref, (refStart + f - begin) % ref.frames()))
+            ++bad;
     return bad;
 }
 
@@ -87,7 +92,8 @@ std::vector<SoundRun> soundRuns(const Pcm& rec, size_t minGap) {
     size_t silentSince = 0;
     bool inRun = false;
     for (size_t f = 0; f < rec.frames(); ++f) {
-        if (silentFrame(rec, f)) continue;
+        if (silentFrame(rec, f))
+            continue;
         if (inRun && f - silentSince <= minGap) {
             runs.back().end = f + 1;
         } else {

@@ -62,7 +62,8 @@ TEST_P(ResampledFile, PlaysAtTheRightPitchAndDuration) {
     long first = -1, last = -1;
     for (size_t f = 0; f < out.frames(); ++f) {
         if (std::abs(out.left(f)) > 1000) {
-            if (first < 0) first = static_cast<long>(f);
+            if (first < 0)
+                first = static_cast<long>(f);
             last = static_cast<long>(f);
         }
     }
@@ -73,13 +74,15 @@ TEST_P(ResampledFile, PlaysAtTheRightPitchAndDuration) {
     const long begin = first + 2205, end = last - 2205;
     int crossings = 0;
     for (long f = begin + 1; f < end; ++f)
-        if ((out.left(f - 1) < 0) != (out.left(f) < 0)) ++crossings;
+        if ((out.left(f - 1) < 0) != (out.left(f) < 0))
+            ++crossings;
     double hz = crossings / 2.0 * kRate / static_cast<double>(end - begin);
     EXPECT_NEAR(hz, 1000.0, 5.0);
 
     size_t unequal = 0;
     for (long f = first; f <= last; ++f)
-        if (std::abs(out.left(f) - out.right(f)) > 8) ++unequal;
+        if (std::abs(out.left(f) - out.right(f)) > 8)
+            ++unequal;
     EXPECT_EQ(unequal, 0u) << "the same tone on both sides";
 }
 
@@ -176,7 +179,8 @@ protected:
     static bool waitFor(const std::function<bool()>& done, int seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+            if (std::chrono::steady_clock::now() > end)
+                return false;
             sleepMs(20);
         }
         return true;
@@ -200,7 +204,8 @@ protected:
     // Waits for the loss, then gives the layer a working device and waits
     // until it has played `seconds` of output there.
     bool loseThenRecord(double seconds) {
-        if (!waitForLoss(10)) return false;
+        if (!waitForLoss(10))
+            return false;
         pointLinkAt(file);
         return waitForRecording(seconds);
     }
@@ -220,11 +225,13 @@ protected:
 void expectTheLoopGoesOn(const Pcm& out, const Pcm& ref) {
     constexpr size_t kOneBuffer = 6144;
     size_t begin = 0;
-    while (begin < out.frames() && silentFrame(out, begin)) ++begin;
+    while (begin < out.frames() && silentFrame(out, begin))
+        ++begin;
     ASSERT_LE(begin, kOneBuffer) << "silence before the music";
     long refStart = -1;
     for (size_t r = 0; r < ref.frames() && refStart < 0; ++r)
-        if (findAlignment(out, begin, begin + 1, ref, r) == static_cast<long>(begin)) refStart = static_cast<long>(r);
+        if (findAlignment(out, begin, begin + 1, ref, r) == static_cast<long>(begin))
+            refStart = static_cast<long>(r);
     ASSERT_GE(refStart, 0) << "the first sounds are not the music";
     EXPECT_EQ(countMismatches(out, begin, out.frames(), ref, static_cast<size_t>(refStart)), 0u);
 }
@@ -249,8 +256,10 @@ protected:
         pipeReader = open(firstDevice.c_str(), O_RDONLY | O_NONBLOCK);
     }
     ~StalledDevice() override {
-        if (drainer.joinable()) drainer.join();
-        if (pipeReader >= 0) close(pipeReader);
+        if (drainer.joinable())
+            drainer.join();
+        if (pipeReader >= 0)
+            close(pipeReader);
     }
     void TearDown() override {
         drain();  // else closing the device would wait on the full pipe forever
@@ -258,7 +267,8 @@ protected:
     }
     // Reads the pipe until its writer closes it, so the blocked write returns.
     void drain() {
-        if (drainer.joinable() || pipeReader < 0) return;
+        if (drainer.joinable() || pipeReader < 0)
+            return;
         fcntl(pipeReader, F_SETFL, fcntl(pipeReader, F_GETFL) & ~O_NONBLOCK);
         drainer = std::thread([fd = pipeReader] {
             char buffer[65536];
@@ -401,13 +411,15 @@ TEST(BassLayer, InitGivesUpOnADeviceThatDoesNotAnswer) {
         char buffer[65536];
         while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
         }
-        if (fd >= 0) close(fd);
+        if (fd >= 0)
+            close(fd);
     });
     bool opened = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!opened && std::chrono::steady_clock::now() < end) {
         opened = initDefault() == TRUE;
-        if (!opened) sleepMs(20);
+        if (!opened)
+            sleepMs(20);
     }
     EXPECT_TRUE(opened) << "the open left behind never undid itself";
     EXPECT_EQ(qs_audio_stream_volume(), 10000u);
@@ -426,10 +438,12 @@ bool blocksStopSignals(const std::string& task) {
     std::ifstream in("/proc/self/task/" + task + "/status");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("SigBlk:", 0) != 0) continue;
+        if (line.rfind("SigBlk:", 0) != 0)
+            continue;
         const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
         for (int sig : {SIGINT, SIGTERM, SIGHUP})
-            if ((blocked & (1ull << (sig - 1))) == 0) return false;
+            if ((blocked & (1ull << (sig - 1))) == 0)
+                return false;
         return true;
     }
     return false;
@@ -451,7 +465,8 @@ TEST(BassLayer, NamesItsThreadsAndLeavesStopSignalsToTheMainOne) {
     ASSERT_EQ(initDefault(), TRUE);
     std::vector<std::string> names;
     for (const std::string& task : tasks()) {
-        if (before.count(task)) continue;
+        if (before.count(task))
+            continue;
         names.push_back(threadName(task));
         EXPECT_NE(names.back(), program) << "a thread of the audio layer looks like the game's own";
         EXPECT_TRUE(blocksStopSignals(task)) << names.back();
@@ -510,7 +525,8 @@ class NoDevice : public testing::TestWithParam<NoDeviceCase> {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
-        if (GetParam().alsaDevice) setenv("AUDIODEV", GetParam().alsaDevice, 1);
+        if (GetParam().alsaDevice)
+            setenv("AUDIODEV", GetParam().alsaDevice, 1);
     }
     void TearDown() override { unsetenv("AUDIODEV"); }
 };

@@ -56,7 +56,8 @@ std::function<void(const ScratchDir&)> withMusic(const std::string& source) {
 size_t countSounding(const Pcm& out, size_t begin, size_t end) {
     size_t n = 0;
     for (size_t f = begin; f < end; ++f)
-        if (!silentFrame(out, f)) ++n;
+        if (!silentFrame(out, f))
+            ++n;
     return n;
 }
 
@@ -67,7 +68,8 @@ size_t countUnscaled(const Pcm& out, size_t begin, size_t end, const Pcm& ref, s
     size_t bad = 0;
     for (size_t f = begin; f < end; ++f) {
         size_t r = (refStart + f - begin) % ref.frames();
-        if (!scaled(out.left(f), ref.left(r)) || !scaled(out.right(f), ref.right(r))) ++bad;
+        if (!scaled(out.left(f), ref.left(r)) || !scaled(out.right(f), ref.right(r)))
+            ++bad;
     }
     return bad;
 }
@@ -115,7 +117,8 @@ TEST_F(MusicPlayerTest, VolumeZeroFadesToSilenceWhileTheMusicMovesOn) {
     long mutedFrom = -1, mutedTo = -1;
     for (size_t f = start; f < out.frames(); ++f) {
         if (silentFrame(out, f) && !sameFrame(out, f, ref, (f - start) % ref.frames())) {
-            if (mutedFrom < 0) mutedFrom = static_cast<long>(f);
+            if (mutedFrom < 0)
+                mutedFrom = static_cast<long>(f);
             mutedTo = static_cast<long>(f) + 1;
         }
     }
@@ -185,8 +188,7 @@ TEST_P(MusicPlayerWithBadFile, StaysSilentWithoutAStream) {
 INSTANTIATE_TEST_SUITE_P(
     Files, MusicPlayerWithBadFile,
     testing::Values(
-        BadMusic{"Missing", [](const ScratchDir&) {}},
-        BadMusic{"Text", withMusic(fixture("not_mp3.txt"))},
+        BadMusic{"Missing", [](const ScratchDir&) {}}, BadMusic{"Text", withMusic(fixture("not_mp3.txt"))},
         BadMusic{"RandomBytes", withMusic(fixture("random7.bin"))},
         BadMusic{"Empty", withMusic(fixture("empty.bin"))},
         BadMusic{"Directory",

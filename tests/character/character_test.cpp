@@ -4,7 +4,8 @@
 
 namespace {
 
-void expectDerived(const Character& c, int hitPoints, int defense, int maxActionPoints, int damageMin, int damageMax) {
+void expectDerived(const Character& c, int hitPoints, int defense, int maxActionPoints, int damageMin,
+                   int damageMax) {
     EXPECT_EQ(c.getHitPoints(), hitPoints);
     EXPECT_EQ(c.getDefense(), defense);
     EXPECT_EQ(c.getMaxActionPoints(), maxActionPoints);
@@ -61,9 +62,9 @@ TEST(Character, WeaponBonusAddsToBothEnds) {
 TEST(Character, BaseDamageByBrawn) {
     struct Case {
         int brawn, damageMin, damageMax;
-    } const cases[] = {{-3, 0, 0}, {5, 0, 0},  {6, 0, 1},  {7, 0, 1},  {8, 0, 2},  {9, 0, 2},  {10, 1, 3},
-                       {11, 1, 3}, {12, 2, 4}, {13, 2, 4}, {14, 2, 5}, {15, 3, 5}, {16, 3, 6}, {17, 3, 6},
-                       {18, 4, 7}, {19, 4, 7}, {20, 4, 8}};
+    } const cases[] = {{-3, 0, 0}, {5, 0, 0},  {6, 0, 1},  {7, 0, 1},  {8, 0, 2},  {9, 0, 2},
+                       {10, 1, 3}, {11, 1, 3}, {12, 2, 4}, {13, 2, 4}, {14, 2, 5}, {15, 3, 5},
+                       {16, 3, 6}, {17, 3, 6}, {18, 4, 7}, {19, 4, 7}, {20, 4, 8}};
     for (const Case& b : cases) {
         const Character c(b.brawn, 10, 10, 10, 10, 0, 0);
         EXPECT_EQ(c.getDamageMin(), b.damageMin) << "brawn " << b.brawn;

@@ -52,8 +52,6 @@ TEST_F(WindowIconTest, LoadsEverySizeFromTheResourceArchive) {
     EXPECT_EQ(at, data.size());
 }
 
-TEST_F(WindowIconTest, NothingWithoutTheArchive) {
-    EXPECT_TRUE(loadNetWmIcon(*driver).empty());
-}
+TEST_F(WindowIconTest, NothingWithoutTheArchive) { EXPECT_TRUE(loadNetWmIcon(*driver).empty()); }
 
 }  // namespace

@@ -32,11 +32,11 @@ TEST(GameMonitor, PrimaryThenUnderThePointerThenTheFirst) {
         int chosen;
     };
     const Case cases[] = {
-        {{Wide, primarySide}, 10, 10, 1},           // the primary, wherever the pointer is
-        {{Wide, Side}, 3000, 500, 1},               // none primary: the pointer's
-        {{Wide, Side, Portrait}, 500, 2000, 2},     //
-        {{Wide, Side}, 5000, 5000, 0},              // the pointer on none: the first
-        {{Wide, Side}, -1, -1, 0},                  // pointer unknown
+        {{Wide, primarySide}, 10, 10, 1},                  // the primary, wherever the pointer is
+        {{Wide, Side}, 3000, 500, 1},                      // none primary: the pointer's
+        {{Wide, Side, Portrait}, 500, 2000, 2},            //
+        {{Wide, Side}, 5000, 5000, 0},                     // the pointer on none: the first
+        {{Wide, Side}, -1, -1, 0},                         // pointer unknown
         {{{{0, 0, 0, 0}, true, "off"}, Side}, 10, 10, 1},  // an empty monitor is never chosen
         {{}, 10, 10, -1},
     };

@@ -50,8 +50,8 @@ TEST_P(Fit, EveryControlAndTextIsInsideTheWindow) {
     for (const s32 id : {GuiIdStart, GuiIdResume, GuiIdOptions, GuiIdExit, GuiIdDone, GuiIdMusicOn, GuiIdBrawnMinus,
                          GuiIdBrawnPlus, GuiIdAgilityMinus, GuiIdAgilityPlus, GuiIdBrainsMinus, GuiIdBrainsPlus,
                          GuiIdStaminaMinus, GuiIdStaminaPlus}) {
-        EXPECT_TRUE(inside(game.element(id)->getAbsolutePosition(), size)) << "control " << id << " at "
-                                                                            << describe(size);
+        EXPECT_TRUE(inside(game.element(id)->getAbsolutePosition(), size))
+            << "control " << id << " at " << describe(size);
     }
     // No two controls of one screen overlap.
     const std::vector<std::vector<s32>> screens = {

@@ -14,14 +14,13 @@ TEST(DisplayClass, FromTheTruncatedDiagonal) {
         irr::s32 width, height;
         DisplayClass expected;
     } const cases[] = {
-        {1024, 768, DisplaySmall},   // 1280
-        {1152, 864, DisplayMedium},  // 1440 exactly
-        {1358, 1358, DisplayMedium}, // 1920.5, truncated to 1920
-        {1366, 768, DisplayMedium},  // 1567
-        {1680, 1050, DisplayLarge},  // 1981
-        {1920, 1080, DisplayLarge},  // 2202
-        {0, 0, DisplaySmall},
-        {100000, 100000, DisplayLarge},
+        {1024, 768, DisplaySmall},    // 1280
+        {1152, 864, DisplayMedium},   // 1440 exactly
+        {1358, 1358, DisplayMedium},  // 1920.5, truncated to 1920
+        {1366, 768, DisplayMedium},   // 1567
+        {1680, 1050, DisplayLarge},   // 1981
+        {1920, 1080, DisplayLarge},   // 2202
+        {0, 0, DisplaySmall},        {100000, 100000, DisplayLarge},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(classifyDisplay(c.width, c.height), c.expected) << c.width << " x " << c.height;

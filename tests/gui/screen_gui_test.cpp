@@ -28,7 +28,7 @@ namespace {
 
 const s32 MenuIds[] = {GuiIdStart, GuiIdResume, GuiIdOptions, GuiIdExit};
 const s32 OptionsIds[] = {GuiIdMusicOn, GuiIdDone};
-const s32 PointIds[] = {GuiIdAgilityMinus, GuiIdAgilityPlus, GuiIdBrainsMinus, GuiIdBrainsPlus,
+const s32 PointIds[] = {GuiIdAgilityMinus, GuiIdAgilityPlus, GuiIdBrainsMinus,  GuiIdBrainsPlus,
                         GuiIdBrawnMinus,   GuiIdBrawnPlus,   GuiIdStaminaMinus, GuiIdStaminaPlus};
 
 // A ScreenGui on a null device of width x height with the game's assets
@@ -39,8 +39,8 @@ struct GuiOnNullDevice {
         : dir("", missing), device(createDevice(video::EDT_NULL, core::dimension2du(width, height))) {
         device->getFileSystem()->addFileArchive("resources.zip", true, true);
         scene::ISceneManager* scene = device->getSceneManager();
-        scene::ICameraSceneNode* camera = scene->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
-                                                                    core::vector3df(0, 0, 1));
+        scene::ICameraSceneNode* camera =
+            scene->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 1));
         camera->setFarValue(1100.0f);
         // The camera's matrices are only updated while drawing.
         scene->drawAll();
@@ -113,8 +113,8 @@ TEST(ScreenGuiDisplay, ClassPicksFontCheckmarkAndCheckboxWidth) {
     struct Case {
         s32 width, height;
         DisplayClass expected;
-    } const cases[] = {{1024, 768, DisplaySmall},    {1152, 864, DisplayMedium}, {1358, 1358, DisplayMedium},
-                       {1366, 768, DisplayMedium},   {1680, 1050, DisplayLarge}, {1920, 1080, DisplayLarge}};
+    } const cases[] = {{1024, 768, DisplaySmall},  {1152, 864, DisplayMedium}, {1358, 1358, DisplayMedium},
+                       {1366, 768, DisplayMedium}, {1680, 1050, DisplayLarge}, {1920, 1080, DisplayLarge}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         GuiOnNullDevice g(c.width, c.height);
@@ -127,7 +127,8 @@ TEST(ScreenGuiDisplay, ClassPicksFontCheckmarkAndCheckboxWidth) {
         gui::IGUISpriteBank* bank = skin->getSpriteBank();
         ASSERT_LT(tick, bank->getSprites().size());
         const u32 textureNumber = bank->getSprites()[tick].Frames[0].textureNumber;
-        EXPECT_EQ(bank->getTexture(textureNumber), g.device->getVideoDriver()->getTexture(CheckmarkPaths[c.expected]));
+        EXPECT_EQ(bank->getTexture(textureNumber),
+                  g.device->getVideoDriver()->getTexture(CheckmarkPaths[c.expected]));
         EXPECT_EQ(skin->getColor(gui::EGDC_GRAY_TEXT), video::SColor(0xff7f7f7f));
         EXPECT_EQ(skin->getColor(gui::EGDC_3D_SHADOW), video::SColor(0xff272729));
     }
@@ -159,7 +160,8 @@ TEST(ScreenGuiRegistry, HoldsEveryControlUnderItsIdAndShowsNothingYet) {
     // Exactly the fourteen ids of the game's controls resolve.
     std::vector<s32> registered;
     for (s32 id = -10; id <= 1000; ++id) {
-        if (gui.getElement(id)) registered.push_back(id);
+        if (gui.getElement(id))
+            registered.push_back(id);
     }
     EXPECT_EQ(registered, (std::vector<s32>{10, 11, 20, 21, 30, 31, 40, 41, 100, 110, 120, 121, 122, 999}));
     for (s32 id : {GuiIdStart, GuiIdResume, GuiIdOptions, GuiIdExit, GuiIdDone, GuiIdMusicOn}) {
@@ -239,8 +241,9 @@ TEST(ScreenGuiStates, EachStateShowsExactlyItsControls) {
     const struct {
         ScreenState state;
         Shown shown;
-    } steps[] = {{ScreenMenu, MenuOnly},          {ScreenOptions, OptionsOnly}, {ScreenMenu, MenuOnly},
-                 {ScreenCharacterSheet, SheetOnly}, {ScreenMenu, MenuOnly},     {ScreenMenu, MenuOnly},
+    } steps[] = {{ScreenMenu, MenuOnly}, {ScreenOptions, OptionsOnly},
+                 {ScreenMenu, MenuOnly}, {ScreenCharacterSheet, SheetOnly},
+                 {ScreenMenu, MenuOnly}, {ScreenMenu, MenuOnly},
                  {ScreenTitle, MenuOnly}};
     for (const auto& step : steps) {
         gui.showState(step.state);
@@ -279,7 +282,7 @@ s32 focusedId(const GuiOnNullDevice& g) {
 TEST(ScreenGuiFocus, KeyboardWalksTheShownEnabledControlsAndWraps) {
     struct Case {
         ScreenState screen;
-        const char* steps;  // 'f' forwards, 'b' backwards
+        const char* steps;         // 'f' forwards, 'b' backwards
         std::vector<s32> focused;  // after each step
     } const cases[] = {
         {ScreenOptions, "fff", {GuiIdMusicOn, GuiIdDone, GuiIdMusicOn}},
@@ -358,9 +361,9 @@ TEST(FocusOrder, EdgesOfTheWalk) {
 
 TEST(SheetRows, ShowTheRecordAsNumbersAndNamesTopToBottom) {
     const SheetRows start = sheetRows(Character());
-    const std::vector<core::stringw> captions = {L"Brawn:",       L"Agility:",       L"Brains:", L"Stamina:",
-                                                 L"Hit Points:",  L"Action Points:", L"Defense:", L"Weapon:",
-                                                 L"Damage:",      L"Unspent Points:"};
+    const std::vector<core::stringw> captions = {L"Brawn:",      L"Agility:",       L"Brains:",  L"Stamina:",
+                                                 L"Hit Points:", L"Action Points:", L"Defense:", L"Weapon:",
+                                                 L"Damage:",     L"Unspent Points:"};
     const std::vector<core::stringw> values = {L"10",    L"10", L"10",    L"10",    L"10 / 10",
                                                L"5 / 5", L"5",  L"Hands", L"1 - 3", L"10"};
     const std::vector<s32> minusIds = {GuiIdBrawnMinus, GuiIdAgilityMinus, GuiIdBrainsMinus, GuiIdStaminaMinus,

@@ -21,8 +21,8 @@ std::string windowSettings(s32 width, s32 height) {
 // the settings' size is taken as it is.
 Launch nullLaunch(IrrlichtDevice*& opened) {
     return {"data/settings.dat", core::dimension2du(0, 0), [&opened](const DeviceRequest& request) {
-                opened = createDevice(video::EDT_NULL, request.windowSize, 32, request.fullscreen, false, false,
-                                      nullptr);
+                opened =
+                    createDevice(video::EDT_NULL, request.windowSize, 32, request.fullscreen, false, false, nullptr);
                 GameDevice game;
                 game.device = opened;
                 return game;
@@ -43,9 +43,12 @@ gui::IGUIElement* NullGame::element(s32 id) const {
 }
 
 ScreenState NullGame::screen() const {
-    if (visible(element(GuiIdStart))) return ScreenMenu;
-    if (visible(element(GuiIdMusicOn))) return ScreenOptions;
-    if (visible(element(GuiIdBrawnPlus))) return ScreenCharacterSheet;
+    if (visible(element(GuiIdStart)))
+        return ScreenMenu;
+    if (visible(element(GuiIdMusicOn)))
+        return ScreenOptions;
+    if (visible(element(GuiIdBrawnPlus)))
+        return ScreenCharacterSheet;
     return backdrop() == texture("images/title_screen.png") ? ScreenTitle : ScreenSplash;
 }
 
@@ -98,7 +101,8 @@ std::vector<scene::ISceneNode*> textNodesAt(scene::ISceneManager* scene, f32 x) 
     scene->getSceneNodesFromType(scene::ESNT_TEXT, texts);
     std::vector<scene::ISceneNode*> found;
     for (u32 i = 0; i < texts.size(); ++i) {
-        if (texts[i]->getPosition().X == x) found.push_back(texts[i]);
+        if (texts[i]->getPosition().X == x)
+            found.push_back(texts[i]);
     }
     std::sort(found.begin(), found.end(),
               [](scene::ISceneNode* a, scene::ISceneNode* b) { return a->getPosition().Y > b->getPosition().Y; });

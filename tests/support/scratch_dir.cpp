@@ -8,7 +8,8 @@ namespace fs = std::filesystem;
 
 ScratchDir::ScratchDir() {
     std::string pattern = (fs::temp_directory_path() / "quarrystone_test_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     previous_ = fs::current_path().string();
     fs::current_path(path_);
