@@ -39,7 +39,7 @@ Application::Application(const Launch& launchWith) : launch(launchWith) { init()
 Application::~Application() { shutdown(); }
 
 bool Application::windowDestroyedFromOutside() const {
-    return desktopWindow && desktopWindow->destroyedFromOutside();
+    return game.window() && game.window()->destroyedFromOutside();
 }
 
 void Application::init() {
@@ -55,8 +55,8 @@ void Application::init() {
     resetCharacter();
     loadScreenTextures();
     startMusic();
-    releaseOnDisplayLoss([this] { musicPlayer.reset(); });
-    screenGui = std::make_unique<ScreenGui>(device.get(), &character, textDepth);
+    releaseMusicOnDisplayLoss.emplace([this] { musicPlayer.reset(); });
+    screenGui = std::make_unique<ScreenGui>(device, &character, textDepth);
     startFramePacing();
 }
 
@@ -114,8 +114,8 @@ void Application::openDevice() {
     const bool archiveUsable = isRegularFile(ResourceArchive, "looking for the assets as loose files");
     GameDevice opened =
         launch.openDevice({requested.driverType, windowSize, requested.fullscreen, readWindowIcon(archiveUsable)});
-    device.reset(opened.device);
-    desktopWindow = std::move(opened.window);
+    game = std::move(opened);
+    device = game.device();
     if (!device) {
         return;
     }
@@ -257,8 +257,8 @@ void Application::startMusic() {
 // A static screen needs no more frames than the monitor shows; anything
 // beyond that would only spend the player's battery.
 void Application::startFramePacing() {
-    const double monitorRate = desktopWindow ? desktopWindow->refreshRate() : DefaultRefreshRate;
-    const double rate = requested.frameLimit == FrameLimitMonitor ? monitorRate : requested.frameLimit;
+    const double rate =
+        requested.frameLimit == FrameLimitMonitor ? game.window()->refreshRate() : requested.frameLimit;
     framePacer = FramePacer(rate);
     if (framePacer.limits()) {
         const std::string line =

@@ -3,6 +3,7 @@
 #include <irrlicht.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/frame_pacer.h"
@@ -10,7 +11,8 @@
 #include "app/one_shot_timer.h"
 #include "app/settings_file.h"
 #include "character/character.h"
-#include "desktop/desktop_window.h"
+#include "desktop/game_device.h"
+#include "desktop/x_failures.h"
 #include "gui/screen_state.h"
 
 class MusicPlayer;
@@ -48,10 +50,6 @@ public:
     bool windowDestroyedFromOutside() const;
 
 private:
-    struct DeviceDropper {
-        void operator()(irr::IrrlichtDevice* device) const { device->drop(); }
-    };
-
     // Start-up, in the order it runs.
     void init();
     void loadSettings();
@@ -103,11 +101,11 @@ private:
     SettingsMap settings;
     DisplaySettings requested;
 
-    // The engine. The device is declared before the parts that point into it
-    // so that it goes after them; the window it draws into before the device,
-    // so that it goes last. None with the null driver.
-    std::unique_ptr<DesktopWindow> desktopWindow;
-    std::unique_ptr<irr::IrrlichtDevice, DeviceDropper> device;
+    // The window and the engine device drawing into it, owned together;
+    // declared before the parts that point into the engine, so that it goes
+    // after them. `device` is its device, for short.
+    GameDevice game;
+    irr::IrrlichtDevice* device = nullptr;
     irr::video::IVideoDriver* videoDriver = nullptr;
     irr::scene::ISceneManager* sceneManager = nullptr;
     irr::gui::IGUIEnvironment* guiEnv = nullptr;
@@ -144,4 +142,8 @@ private:
     Character character;
     std::unique_ptr<MusicPlayer> musicPlayer;
     std::unique_ptr<ScreenGui> screenGui;
+    // A display lost for good ends the process from inside Xlib: the sound
+    // device is closed first. Last, so that it is cleared before the music
+    // player goes.
+    std::optional<ReleaseOnDisplayLoss> releaseMusicOnDisplayLoss;
 };

@@ -2,9 +2,7 @@
 // that moves the game from screen to screen.
 #include "app/application.h"
 
-#include <algorithm>
 #include <optional>
-#include <thread>
 
 #include "app/screen_images.h"
 #include "app/turn_wait.h"
@@ -18,8 +16,6 @@ using namespace irr;
 namespace {
 
 const u32 BlinkHalfPeriodMs = 500;
-// Longest sleep of one turn without a window to wait on.
-const int LongestSleepMs = 100;
 const video::SColor ClearColour(0xFF3F3F3F);
 
 bool isKeyRelease(const SEvent& event, EKEY_CODE key) {
@@ -96,16 +92,14 @@ void Application::run() {
 // Input reaches the game from the window's events. False once the window is
 // gone.
 bool Application::readWindowEvents() {
-    if (desktopWindow) {
-        desktopWindow->readEvents();
-        if (desktopWindow->takeRepaintRequest()) {
-            pictureChanged = true;
-        }
+    game.window()->readEvents();
+    if (game.window()->takeRepaintRequest()) {
+        pictureChanged = true;
     }
-    return !windowDestroyedFromOutside();
+    return !game.window()->destroyedFromOutside();
 }
 
-bool Application::windowShown() const { return !desktopWindow || desktopWindow->isShown(); }
+bool Application::windowShown() const { return game.window()->isShown(); }
 
 // Nothing in the game moves by itself between two events: the engine's own
 // time-driven drawing (tooltips, a text cursor's blink, animated sprites,
@@ -173,13 +167,7 @@ void Application::waitForNextTurn() {
         frameMs = std::chrono::ceil<std::chrono::milliseconds>(untilDue).count();
     }
     const int waitMs = turnWaitMs(timerMs, frameMs);
-    if (desktopWindow) {
-        desktopWindow->waitForEvent(waitMs, stopSignalWakeFd());
-    } else {
-        // The window-less device of the tests has no events to wait for.
-        const int sleepMs = waitMs < 0 ? LongestSleepMs : std::min(waitMs, LongestSleepMs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
-    }
+    game.window()->waitForEvent(waitMs, stopSignalWakeFd());
 }
 
 // Every frame shows the picture as it is now, so nothing waits to be drawn

@@ -61,7 +61,7 @@ VisualChoice visualFor(Display* display, unsigned long id) {
 
 }  // namespace
 
-DesktopWindow::DesktopWindow(Display* connection, const WindowSetup& setup) : display(connection) {
+DesktopWindow::DesktopWindow(XDisplayPtr connection, const WindowSetup& setup) : display(std::move(connection)) {
     if (!display) {
         return;
     }
@@ -76,27 +76,26 @@ DesktopWindow::DesktopWindow(Display* connection, const WindowSetup& setup) : di
     // A held key then repeats presses only, with one release at the end: a
     // repeat's release cannot be taken for the player letting go, however
     // its press arrives.
-    XkbSetDetectableAutoRepeat(display, True, nullptr);
-    placement = std::make_unique<WindowPlacement>(display, window, setup.monitor, setup.fullscreen,
+    XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
+    placement = std::make_unique<WindowPlacement>(display.get(), window, setup.monitor, setup.fullscreen,
                                                   setup.windowWidth, setup.windowHeight, setup.rect, setup.frame);
     show(setup);
     placement->settle();
-    randrEventBase = watchDesktopChanges(display);
-    monitorRate = monitorRefreshRate(display, window);
+    randrEventBase = watchDesktopChanges(display.get());
+    monitorRate = monitorRefreshRate(display.get(), window);
 }
 
+// The connection closes after this, with the display pointer's own end.
 DesktopWindow::~DesktopWindow() {
-    releaseOnDisplayLoss(nullptr);
     if (!display) {
         return;
     }
     if (window && !destroyed) {
-        XDestroyWindow(display, window);
+        XDestroyWindow(display.get(), window);
     }
     if (colormap) {
-        XFreeColormap(display, colormap);
+        XFreeColormap(display.get(), colormap);
     }
-    XCloseDisplay(display);
 }
 
 // Everything up to the map is checked: a window that cannot be made, or not
@@ -104,16 +103,16 @@ DesktopWindow::~DesktopWindow() {
 // cannot have). One that another program destroyed meanwhile (it can find
 // the window by its name) is a window lost.
 void DesktopWindow::create(const WindowSetup& setup) {
-    const Window root = DefaultRootWindow(display);
-    const VisualChoice visual = visualFor(display, setup.visual);
-    XRequestTrap trap(display);
+    const Window root = DefaultRootWindow(display.get());
+    const VisualChoice visual = visualFor(display.get(), setup.visual);
+    XRequestTrap trap(display.get());
     XSetWindowAttributes attributes{};
-    colormap = XCreateColormap(display, root, visual.visual, AllocNone);
+    colormap = XCreateColormap(display.get(), root, visual.visual, AllocNone);
     attributes.colormap = colormap;
     attributes.border_pixel = 0;
     attributes.background_pixel = BackgroundPixel;
     attributes.event_mask = WindowEvents;
-    window = XCreateWindow(display, root, setup.rect.x, setup.rect.y, static_cast<unsigned>(setup.rect.width),
+    window = XCreateWindow(display.get(), root, setup.rect.x, setup.rect.y, static_cast<unsigned>(setup.rect.width),
                            static_cast<unsigned>(setup.rect.height), 0, visual.depth, InputOutput, visual.visual,
                            CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
     if (!window) {
@@ -121,23 +120,23 @@ void DesktopWindow::create(const WindowSetup& setup) {
     }
     // Until a window manager says otherwise.
     shownSize = core::dimension2du(static_cast<u32>(setup.rect.width), static_cast<u32>(setup.rect.height));
-    XStoreName(display, window, GameTitle);
-    setWindowIdentity(display, window, setup.icon);
-    setDeleteWindowProtocol(display, window);
+    XStoreName(display.get(), window, GameTitle);
+    setWindowIdentity(display.get(), window, setup.icon);
+    setDeleteWindowProtocol(display.get(), window);
     // Full-screen too is mapped with its size fixed: i3 floats such a window
     // instead of tiling it. Its hints are freed once it is shown.
-    setPlaceAndFixedSize(display, window, setup.rect);
+    setPlaceAndFixedSize(display.get(), window, setup.rect);
     if (setup.fullscreen) {
-        setFullscreenState(display, window);
+        setFullscreenState(display.get(), window);
     } else {
-        setNoMaximize(display, window);
+        setNoMaximize(display.get(), window);
     }
     if (!trap.failed()) {
         return;
     }
     // The window's DestroyNotify is queued if it ever existed.
     XEvent event;
-    if (XCheckTypedWindowEvent(display, window, DestroyNotify, &event)) {
+    if (XCheckTypedWindowEvent(display.get(), window, DestroyNotify, &event)) {
         markDestroyed();
         return;
     }
@@ -146,12 +145,12 @@ void DesktopWindow::create(const WindowSetup& setup) {
     window = 0;
 }
 
-// The screens are laid out once, for the size the window has when shown:
-// the window manager has had its say by then (full-screen, or a placement
-// that keeps the fixed size).
+// The engine is made at the size the window has when shown: the window
+// manager has had its say by then (full-screen, or a placement that keeps
+// the fixed size).
 void DesktopWindow::show(const WindowSetup& setup) {
-    XMapWindow(display, window);
-    XSync(display, False);
+    XMapWindow(display.get(), window);
+    XSync(display.get(), False);
     const auto deadline = std::chrono::steady_clock::now() + SetupTimeout;
     const auto waitUntil = [&](auto done) {
         while (!done() && !destroyed && std::chrono::steady_clock::now() < deadline) {
@@ -163,10 +162,10 @@ void DesktopWindow::show(const WindowSetup& setup) {
     if (destroyed) {
         return;
     }
-    if (setup.fullscreen && windowManagerRuns(display)) {
+    if (setup.fullscreen && windowManagerRuns(display.get())) {
         if (setup.fullscreenHead >= 0) {
-            requestFullscreenMonitor(display, window, setup.fullscreenHead);
-            XSync(display, False);
+            requestFullscreenMonitor(display.get(), window, setup.fullscreenHead);
+            XSync(display.get(), False);
         }
         // The state the window was mapped with is enough for a window manager
         // that keeps it. One that dropped it is asked again; asking one that
@@ -174,14 +173,14 @@ void DesktopWindow::show(const WindowSetup& setup) {
         // panel).
         const auto askAgain = std::chrono::steady_clock::now() + SetupTimeout / 2;
         waitUntil([&] { return covers(setup.rect) || std::chrono::steady_clock::now() > askAgain; });
-        if (!covers(setup.rect) && !hasFullscreenState(display, window)) {
-            requestFullscreen(display, window);
-            XSync(display, False);
+        if (!covers(setup.rect) && !hasFullscreenState(display.get(), window)) {
+            requestFullscreen(display.get(), window);
+            XSync(display.get(), False);
         }
         waitUntil([&] { return covers(setup.rect); });
     }
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes)) {
+    if (XGetWindowAttributes(display.get(), window, &attributes)) {
         shownSize = core::dimension2du(static_cast<u32>(attributes.width), static_cast<u32>(attributes.height));
     }
 }
@@ -192,7 +191,7 @@ bool DesktopWindow::covers(const ScreenRect& monitor) const {
     int y = 0;
     const core::dimension2du size(static_cast<u32>(monitor.width), static_cast<u32>(monitor.height));
     return shownSize == size &&
-           XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) &&
+           XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &x, &y, &child) &&
            x == monitor.x && y == monitor.y;
 }
 
@@ -204,9 +203,9 @@ void DesktopWindow::attach(IrrlichtDevice* engine) {
 }
 
 void DesktopWindow::readEvents() {
-    while (window && !destroyed && XPending(display) > 0) {
+    while (window && !destroyed && XPending(display.get()) > 0) {
         XEvent event;
-        XNextEvent(display, &event);
+        XNextEvent(display.get(), &event);
         handle(event);
     }
     if (window && gameWindowFailed()) {
@@ -216,7 +215,7 @@ void DesktopWindow::readEvents() {
 
 bool DesktopWindow::stillThere() {
     if (window && !destroyed) {
-        XSync(display, False);
+        XSync(display.get(), False);
         readEvents();
     }
     return window && !destroyed;
@@ -265,9 +264,9 @@ void DesktopWindow::handle(const XEvent& event) {
         break;
     }
     case PropertyNotify:
-        if (event.xproperty.atom == XInternAtom(display, "_NET_WM_STATE", False)) {
+        if (event.xproperty.atom == XInternAtom(display.get(), "_NET_WM_STATE", False)) {
             placement->followState();
-        } else if (event.xproperty.atom == XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
+        } else if (event.xproperty.atom == XInternAtom(display.get(), "_NET_FRAME_EXTENTS", False)) {
             placement->followFrame();
         }
         break;
@@ -285,11 +284,11 @@ void DesktopWindow::handle(const XEvent& event) {
 
 // Monitors or panels changed: the window keeps to its monitor.
 bool DesktopWindow::handleDesktopChange(const XEvent& event) {
-    if (!isMonitorChange(event, randrEventBase) && !isWorkAreaChange(display, event)) {
+    if (!isMonitorChange(event, randrEventBase) && !isWorkAreaChange(display.get(), event)) {
         return false;
     }
     placement->followDesktop();
-    monitorRate = monitorRefreshRate(display, window);
+    monitorRate = monitorRefreshRate(display.get(), window);
     return true;
 }
 
@@ -324,21 +323,22 @@ void DesktopWindow::tellEngineTheSize() {
     Window parent = None;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!device || !XQueryTree(display, window, &root, &parent, &children, &count)) {
+    if (!device || !XQueryTree(display.get(), window, &root, &parent, &children, &count)) {
         return;
     }
     for (unsigned int i = 0; i < count; ++i) {
-        XResizeWindow(display, children[i], shownSize.Width, shownSize.Height);
+        XResizeWindow(display.get(), children[i], shownSize.Width, shownSize.Height);
     }
     if (children) {
         XFree(children);
     }
-    XSync(display, False);
+    XSync(display.get(), False);
 }
 
 bool DesktopWindow::isCloseRequest(const XEvent& event) const {
-    return event.xclient.message_type == XInternAtom(display, "WM_PROTOCOLS", False) && event.xclient.format == 32 &&
-           static_cast<Atom>(event.xclient.data.l[0]) == XInternAtom(display, "WM_DELETE_WINDOW", False);
+    return event.xclient.message_type == XInternAtom(display.get(), "WM_PROTOCOLS", False) &&
+           event.xclient.format == 32 &&
+           static_cast<Atom>(event.xclient.data.l[0]) == XInternAtom(display.get(), "WM_DELETE_WINDOW", False);
 }
 
 // Where the server cannot leave out a held key's repeated releases, X sends
@@ -348,9 +348,9 @@ void DesktopWindow::repeatOrPost(const XEvent& event) {
     if (!device) {
         return;
     }
-    if (event.type == KeyRelease && XEventsQueued(display, QueuedAfterReading) > 0) {
+    if (event.type == KeyRelease && XEventsQueued(display.get(), QueuedAfterReading) > 0) {
         XEvent next;
-        XPeekEvent(display, &next);
+        XPeekEvent(display.get(), &next);
         if (next.type == KeyPress && next.xkey.keycode == event.xkey.keycode && next.xkey.time == event.xkey.time) {
             return;
         }
@@ -370,9 +370,9 @@ bool DesktopWindow::takeRepaintRequest() {
 void DesktopWindow::waitForEvent(int timeoutMs, int alsoWakeFd) const {
     // XPending also sends what is still queued for the server, so nothing
     // the game asked for waits in the buffer while the game sleeps.
-    if (!window || XPending(display) > 0) {
+    if (!window || XPending(display.get()) > 0) {
         return;
     }
-    pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {alsoWakeFd, POLLIN, 0}};
+    pollfd watched[2] = {{ConnectionNumber(display.get()), POLLIN, 0}, {alsoWakeFd, POLLIN, 0}};
     poll(watched, alsoWakeFd >= 0 ? 2 : 1, timeoutMs);
 }

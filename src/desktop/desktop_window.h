@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "desktop/frame_extents.h"
+#include "desktop/game_window.h"
 #include "desktop/monitor_refresh.h"
 #include "desktop/monitors.h"
+#include "desktop/x_display.h"
 
 struct _XDisplay;
 
@@ -35,14 +37,14 @@ class WindowPlacement;
 // full-screen and a window; the window keeps to its monitor as monitors and
 // panels change (window_placement.h). Its requests up to the map are checked
 // through an XRequestTrap (x_failures.h).
-class DesktopWindow {
+class DesktopWindow : public GameWindow {
 public:
-    // Takes the display over. Shows the window and waits (2 s at most) for
+    // Owns the display from now on; it closes with the window. Shows the window and waits (2 s at most) for
     // the window manager to place it; isOpen() is false when no window could
     // be made, destroyedFromOutside() true when another program destroyed it
     // meanwhile.
-    DesktopWindow(_XDisplay* display, const WindowSetup& setup);
-    ~DesktopWindow();
+    DesktopWindow(XDisplayPtr display, const WindowSetup& setup);
+    ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
@@ -60,28 +62,28 @@ public:
     // go to the device, and what the window went through is noted. Logs once
     // when the window has been destroyed by another program. Cheap enough
     // for every frame.
-    void readEvents();
+    void readEvents() override;
     // True once the window has been destroyed by another program, as of the
     // last readEvents().
-    bool destroyedFromOutside() const { return destroyed; }
+    bool destroyedFromOutside() const override { return destroyed; }
     // Asks the server (a round trip) and reads the events: true while the
     // window still exists.
     bool stillThere();
     // False while the window is unmapped (minimised) or fully covered by
     // other windows: nobody would see a frame drawn now. As of the last
     // readEvents().
-    bool isShown() const { return mapped && !obscured; }
+    bool isShown() const override { return mapped && !obscured; }
     // True when the desktop lost or never had the window's picture since the
     // last call: it was exposed (uncovered, mapped) or changed its size, so
     // a frame must be drawn even though the game's picture did not change.
     // As of the last readEvents().
-    bool takeRepaintRequest();
+    bool takeRepaintRequest() override;
     // Waits until this connection has an event (the window shown again, say),
     // `alsoWakeFd` (if not -1) is readable, or `timeoutMs` have passed (-1:
     // no time limit).
-    void waitForEvent(int timeoutMs, int alsoWakeFd = -1) const;
+    void waitForEvent(int timeoutMs, int alsoWakeFd = -1) const override;
     // The refresh rate of the monitor the window is on, in Hz.
-    double refreshRate() const { return monitorRate; }
+    double refreshRate() const override { return monitorRate; }
 
 private:
     void create(const WindowSetup& setup);
@@ -97,7 +99,8 @@ private:
     bool handleDesktopChange(const union _XEvent& event);
     bool handleFullscreenKey(const union _XEvent& event);
 
-    _XDisplay* display = nullptr;
+    // First, so that it closes last, after everything that uses it.
+    XDisplayPtr display;
     unsigned long window = 0;
     unsigned long colormap = 0;
     irr::core::dimension2du shownSize;

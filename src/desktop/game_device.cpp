@@ -1,8 +1,10 @@
 #include "desktop/game_device.h"
 
 #include <string>
+#include <utility>
 
 #include "common/log.h"
+#include "desktop/desktop_window.h"
 #include "desktop/gl_visual.h"
 #include "desktop/free_area.h"
 #include "desktop/retry.h"
@@ -82,34 +84,54 @@ IrrlichtDevice* createDrawingDevice(DesktopWindow& window, video::E_DRIVER_TYPE 
 
 }  // namespace
 
+GameDevice::GameDevice(std::unique_ptr<GameWindow> window, IrrlichtDevice* device)
+    : shown(std::move(window)), engine(device) {}
+
+GameDevice::~GameDevice() {
+    if (engine) {
+        engine->drop();
+    }
+}
+
+GameDevice::GameDevice(GameDevice&& other) noexcept
+    : shown(std::move(other.shown)), engine(std::exchange(other.engine, nullptr)) {}
+
+GameDevice& GameDevice::operator=(GameDevice&& other) noexcept {
+    if (this != &other) {
+        if (engine) {
+            engine->drop();
+        }
+        engine = std::exchange(other.engine, nullptr);
+        shown = std::move(other.shown);
+    }
+    return *this;
+}
+
 GameDevice openGameDevice(XDisplayPtr display, const ScreenRect& monitor, const DeviceRequest& request) {
-    GameDevice opened;
     if (!display || monitor.empty()) {
         logMessage("ERROR: cannot open the game window (no X display?)");
-        return opened;
+        return {};
     }
     noteFullscreenSize(monitor, request);
     const WindowSetup setup = windowSetup(display.get(), monitor, request);
-    opened.window = std::make_unique<DesktopWindow>(display.release(), setup);
-    if (!opened.window->isOpen()) {
+    auto window = std::make_unique<DesktopWindow>(std::move(display), setup);
+    if (!window->isOpen()) {
         logMessage("ERROR: cannot open the game window");
-        opened.window.reset();
-        return opened;
+        return {};
     }
-    opened.device = createDrawingDevice(*opened.window, request.driverType);
-    if (!opened.device && request.driverType == video::EDT_OPENGL && !opened.window->destroyedFromOutside()) {
+    IrrlichtDevice* device = createDrawingDevice(*window, request.driverType);
+    if (!device && request.driverType == video::EDT_OPENGL && !window->destroyedFromOutside()) {
         logMessage("OpenGL is not available; using the software renderer");
-        opened.device = createDrawingDevice(*opened.window, video::EDT_BURNINGSVIDEO);
+        device = createDrawingDevice(*window, video::EDT_BURNINGSVIDEO);
     }
-    if (opened.window->destroyedFromOutside()) {
+    if (window->destroyedFromOutside()) {
         // Its line is logged; the window stays for the game to see it gone.
-        return opened;
+        return GameDevice(std::move(window), device);
     }
-    if (!opened.device) {
+    if (!device) {
         logMessage("ERROR: cannot open the game window");
-        opened.window.reset();
-        return opened;
+        return {};
     }
-    opened.window->attach(opened.device);
-    return opened;
+    window->attach(device);
+    return GameDevice(std::move(window), device);
 }

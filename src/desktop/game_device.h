@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "desktop/desktop_window.h"
+#include "desktop/game_window.h"
 #include "desktop/monitors.h"
 #include "desktop/x_display.h"
 
@@ -19,12 +19,26 @@ struct DeviceRequest {
     std::vector<unsigned long> icon;  // _NET_WM_ICON data, may be empty
 };
 
-// The engine device and the window it draws into; both null when nothing
-// could be opened, the device alone null when another program destroyed the
-// window first. The window goes after the device.
-struct GameDevice {
-    irr::IrrlichtDevice* device = nullptr;
-    std::unique_ptr<DesktopWindow> window;
+// The window and the engine device that draws into it, owned together: the
+// device is dropped first, as it draws into the window. Both null when
+// nothing could be opened; the device alone null when another program
+// destroyed the window first.
+class GameDevice {
+public:
+    GameDevice() = default;
+    GameDevice(std::unique_ptr<GameWindow> window, irr::IrrlichtDevice* device);
+    ~GameDevice();
+    GameDevice(GameDevice&& other) noexcept;
+    GameDevice& operator=(GameDevice&& other) noexcept;
+    GameDevice(const GameDevice&) = delete;
+    GameDevice& operator=(const GameDevice&) = delete;
+
+    irr::IrrlichtDevice* device() const { return engine; }
+    GameWindow* window() const { return shown.get(); }
+
+private:
+    std::unique_ptr<GameWindow> shown;
+    irr::IrrlichtDevice* engine = nullptr;
 };
 
 // Opens the game's window on `monitor` of `display` (taken over) and the

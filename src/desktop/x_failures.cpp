@@ -81,7 +81,9 @@ void noteGameWindowGone() { windowFailed = true; }
 
 bool gameWindowFailed() { return windowFailed; }
 
-void releaseOnDisplayLoss(std::function<void()> release) { releaseBeforeExit = std::move(release); }
+ReleaseOnDisplayLoss::ReleaseOnDisplayLoss(std::function<void()> release) { releaseBeforeExit = std::move(release); }
+
+ReleaseOnDisplayLoss::~ReleaseOnDisplayLoss() { releaseBeforeExit = nullptr; }
 
 // _Exit rather than exit: handlers registered with atexit (the GL library's
 // among them) would talk to a dead display again, and the engine's state may

@@ -21,7 +21,7 @@ struct _XDisplay;
 // - a lost connection logs one line and ends the process: before the game
 //   window exists with "ERROR: cannot open the game window" and
 //   ExitStatusCannotOpen; after, with ExitStatusDisplayLost, once the
-//   function given to releaseOnDisplayLoss() has run. Xlib allows no return
+//   release of a living ReleaseOnDisplayLoss has run. Xlib allows no return
 //   from there. The line tells a connection the X server closed (XKillClient)
 //   from a server that is gone.
 void watchXFailures(_XDisplay* ownConnection);
@@ -35,11 +35,18 @@ void noteGameWindowGone();
 bool gameWindowFailed();
 
 // What to free before the process ends on a lost connection (the sound
-// device); an empty function clears it.
-void releaseOnDisplayLoss(std::function<void()> release);
+// device), for as long as this lives: whoever sets it holds it, and it is
+// cleared when they go.
+class ReleaseOnDisplayLoss {
+public:
+    explicit ReleaseOnDisplayLoss(std::function<void()> release);
+    ~ReleaseOnDisplayLoss();
+    ReleaseOnDisplayLoss(const ReleaseOnDisplayLoss&) = delete;
+    ReleaseOnDisplayLoss& operator=(const ReleaseOnDisplayLoss&) = delete;
+};
 
-// Ends the process at once with `status`, after the function given to
-// releaseOnDisplayLoss(); for states nothing may be cleaned up from.
+// Ends the process at once with `status`, after the release of a living
+// ReleaseOnDisplayLoss; for states nothing may be cleaned up from.
 [[noreturn]] void endAtOnce(int status);
 
 // Checks the requests made on the game's connection during its life: their

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "gui/gui_ids.h"
+#include "null_window.h"
 
 using namespace irr;
 
@@ -23,9 +25,7 @@ Launch nullLaunch(IrrlichtDevice*& opened) {
     return {"data/settings.dat", core::dimension2du(0, 0), [&opened](const DeviceRequest& request) {
                 opened =
                     createDevice(video::EDT_NULL, request.windowSize, 32, request.fullscreen, false, false, nullptr);
-                GameDevice game;
-                game.device = opened;
-                return game;
+                return GameDevice(std::make_unique<NullWindow>(), opened);
             }};
 }
 
