@@ -13,7 +13,9 @@
 #include "desktop/window_placement.h"
 #include "desktop/x_failures.h"
 #include "desktop/x_input.h"
-#include "desktop/x_window_properties.h"
+#include "desktop/property_reads.h"
+#include "desktop/window_manager_requests.h"
+#include "desktop/window_properties.h"
 
 using namespace irr;
 

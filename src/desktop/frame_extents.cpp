@@ -8,7 +8,9 @@
 
 #include "desktop/x_failures.h"
 #include "desktop/monitors.h"
-#include "desktop/x_window_properties.h"
+#include "desktop/property_reads.h"
+#include "desktop/window_manager_requests.h"
+#include "desktop/window_properties.h"
 
 namespace {
 

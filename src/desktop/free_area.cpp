@@ -6,7 +6,7 @@
 #include <set>
 
 #include "desktop/x_failures.h"
-#include "desktop/x_window_properties.h"
+#include "desktop/property_reads.h"
 
 namespace {
 

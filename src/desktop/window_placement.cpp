@@ -8,7 +8,9 @@
 #include "common/log.h"
 #include "desktop/free_area.h"
 #include "desktop/window_plan.h"
-#include "desktop/x_window_properties.h"
+#include "desktop/property_reads.h"
+#include "desktop/window_manager_requests.h"
+#include "desktop/window_properties.h"
 
 namespace {
 
