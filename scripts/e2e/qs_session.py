@@ -417,11 +417,15 @@ class Session:
     # would blur a timing.
 
     def quick_key(self, key):
+        """Taps `key`, or a chord such as "shift+Tab" as xdotool writes it."""
         x = self.xvfb.x
-        code = x.keysym_to_keycode(XK.string_to_keysym(key))
-        check(code, "no keycode for %r" % key)
-        xtest.fake_input(x, X.KeyPress, code)
-        xtest.fake_input(x, X.KeyRelease, code)
+        names = ["Shift_L" if k == "shift" else k for k in key.split("+")]
+        codes = [x.keysym_to_keycode(XK.string_to_keysym(k)) for k in names]
+        check(all(codes), "no keycode for %r" % key)
+        for code in codes:
+            xtest.fake_input(x, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(x, X.KeyRelease, code)
         x.sync()
 
     def quick_click(self, px, py, button=1):
