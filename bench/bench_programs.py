@@ -83,13 +83,14 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def run_ns(pid):
-    """CPU time of the process's live threads in ns, the scheduler's own
-    count (/proc/PID/task/*/schedstat): exact, where utime + stime counts
-    10 ms ticks (0.25 % of a core over 4 s). A thread that ends within a
-    measuring window takes its share with it."""
+def run_ns(pid, threads=None):
+    """CPU time of the process's live threads (or of the thread ids in
+    `threads`) in ns, the scheduler's own count (/proc/PID/task/*/schedstat):
+    exact, where utime + stime counts 10 ms ticks (0.25 % of a core over
+    4 s). A thread that ends within a measuring window takes its share with
+    it."""
     total = 0
-    for tid in os.listdir("/proc/%d/task" % pid):
+    for tid in threads or os.listdir("/proc/%d/task" % pid):
         try:
             with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
                 total += int(f.read().split()[0])

@@ -43,9 +43,11 @@ BLINK_GOAL_TAG = "software 1920x1080"
 LATENCY_TAG = "software 1920x1080"
 LATENCY_SLACK_MS = 10.0  # over one frame's CPU time
 SETTLE = 0.5  # s after arriving on a screen or showing the window again
-HEADER = ("renderer, size", "screen", "drawing", "fps still (A/A pair)", "game CPU still, % of a core (A/A pair)",
-          "X server CPU, %", "Tab latency, median / max ms (A/A)", "read-back latency, median ms",
-          "stale frames (max)", "frames a key", "CPU of the changed frame, ms")
+STILL_HEADER = ("renderer, size", "screen", "drawing", "fps still (A/A pair)",
+                "game CPU still, % of a core (A/A pair)", "its main thread, %", "X server CPU, %")
+LATENCY_HEADER = ("renderer, size", "screen, key", "drawing", "latency median / max, ms", "A/A spread, ms",
+                  "read-back latency median, ms", "stale frames (most in a try)", "frames a key",
+                  "CPU of the changed frame, ms")
 GOAL_HEADER = ("figure", "value", "A/A spread", "goal", "result")
 
 
@@ -58,19 +60,24 @@ def controls_box(s, ys):
 
 
 def still_window(game, seconds):
-    """fps and CPU shares (game less the probe's hashing, X server) over a
-    window of `seconds` in which nobody touches the game."""
-    xpid = game.session.xvfb.proc.pid
-    t0, cpu0, x0 = time.monotonic_ns(), run_ns(game.pid), run_ns(xpid)
+    """fps and CPU shares (the game less the probe's hashing, its main
+    thread alone, the X server) over a window of `seconds` in which nobody
+    touches the game."""
+    xpid, main = game.session.xvfb.proc.pid, [game.pid]
+
+    def sample():
+        return time.monotonic_ns(), run_ns(game.pid), run_ns(game.pid, main), run_ns(xpid)
+    t0, cpu0, main0, x0 = sample()
     time.sleep(seconds)
-    t1, cpu1, x1 = time.monotonic_ns(), run_ns(game.pid), run_ns(xpid)
+    t1, cpu1, main1, x1 = sample()
     frames = game.log.read()[1]
     inside = [i for i, t in enumerate(frames) if t0 < t <= t1]
     hashing = sum(game.log.hash_ns[i] for i in inside)
     length = t1 - t0
     fps = game.log.fps_between(t0, t1) if len(inside) >= 2 else len(inside) / (length * 1e-9)
     return {"fps": fps, "frames": len(inside), "cpu": 100.0 * (cpu1 - cpu0 - hashing) / length,
-            "x_cpu": 100.0 * (x1 - x0) / length, "hashing": 100.0 * hashing / length}
+            "main_cpu": 100.0 * (main1 - main0 - hashing) / length, "x_cpu": 100.0 * (x1 - x0) / length,
+            "hashing": 100.0 * hashing / length}
 
 
 def measure_screen(games, screen, args):
@@ -130,11 +137,12 @@ def spread(values):
     return max(values) - min(values)
 
 
-def latency_figures(tries_by_round):
-    """Median and maximum latency over every try, and the A/A spread: how far
-    the rounds' medians lie apart."""
-    every = [t for r in tries_by_round for t in r]
-    medians = [statistics.median(t["latency"] for t in r) for r in tries_by_round]
+def latency_figures(tries_by_round, key):
+    """Median and maximum latency of `key` over every try, and the A/A
+    spread: how far the rounds' medians lie apart."""
+    rounds = [[t for t in r if t["key"] == key] for r in tries_by_round]
+    every = [t for r in rounds for t in r]
+    medians = [statistics.median(t["latency"] for t in r) for r in rounds]
     return {"median": statistics.median(t["latency"] for t in every), "max": max(t["latency"] for t in every),
             "aa": spread(medians), "seen": statistics.median(t["seen"] for t in every),
             "stale_max": max(t["stale"] for t in every), "stale_total": sum(t["stale"] for t in every),
@@ -142,23 +150,29 @@ def latency_figures(tries_by_round):
             "frame_cpu": statistics.median(t["frame_cpu"] for t in every if t["frame_cpu"] is not None)}
 
 
-def table_rows(tag, figures):
+def still_rows(tag, figures):
     rows = []
     for screen in table.SCREENS:
         for drawing in DRAWING:
             f = figures[screen][drawing]
-            states = [("", f["shown"])] + ([(", minimised", f["minimised"])] if f["minimised"] else [])
-            for suffix, windows in states:
-                latency = ("-",) * 5
-                if f["tries"] and not suffix:
-                    lat = latency_figures(f["tries"])
-                    frames = "-" if not lat["frames"] else "%d-%d" % (min(lat["frames"]), max(lat["frames"]))
-                    latency = ("%.1f / %.1f (%.1f), %d tries" % (lat["median"], lat["max"], lat["aa"], lat["count"]),
-                               "%.1f" % lat["seen"], "%d (%d)" % (lat["stale_total"], lat["stale_max"]), frames,
-                               "%.1f" % lat["frame_cpu"])
+            for suffix, windows in [("", f["shown"])] + ([(", minimised", f["minimised"])] if f["minimised"] else []):
                 rows.append((tag, screen + suffix, DRAWING[drawing], pair([w["fps"] for w in windows], "%.2f"),
                              pair([w["cpu"] for w in windows], "%.2f"),
-                             "%.2f" % statistics.mean(w["x_cpu"] for w in windows)) + latency)
+                             "%.2f" % statistics.mean(w["main_cpu"] for w in windows),
+                             "%.2f" % statistics.mean(w["x_cpu"] for w in windows)))
+    return rows
+
+
+def latency_rows(tag, figures):
+    rows = []
+    for screen, (keys, _) in KEYED.items():
+        for key in keys:
+            for drawing in DRAWING:
+                lat = latency_figures(figures[screen][drawing]["tries"], key)
+                frames = "-" if not lat["frames"] else "%d-%d" % (min(lat["frames"]), max(lat["frames"]))
+                rows.append((tag, "%s, %s" % (screen, key), DRAWING[drawing], "%.1f / %.1f (%d tries)" % (
+                    lat["median"], lat["max"], lat["count"]), "%.1f" % lat["aa"], "%.1f" % lat["seen"],
+                    "%d (%d)" % (lat["stale_total"], lat["stale_max"]), frames, "%.1f" % lat["frame_cpu"]))
     return rows
 
 
@@ -182,16 +196,18 @@ def goal_rows(tag, figures):
     aa = max(spread(shown), spread(hidden))
     difference = statistics.mean(shown) - statistics.mean(hidden)
     rows.append(("%s: still menu less minimised menu, game CPU" % tag, "%+.2f %%" % difference, "%.2f %%" % aa,
-                 "0", table.verdict(abs(difference), 0.0, aa, False)))
-    for screen in KEYED:
-        lat = latency_figures(figures[screen]["on"]["tries"])
-        rows.append(("%s: %s, stale frames before the change" % (tag, screen), "%d in %d tries" % (
-            lat["stale_total"], lat["count"]), "", "0", "met" if lat["stale_total"] == 0 else "MISSED"))
-        if tag == LATENCY_TAG and screen == "menu":
-            budget = lat["frame_cpu"] + LATENCY_SLACK_MS
-            rows.append(("%s: Tab to ring, median" % tag, "%.1f ms" % lat["median"], "%.1f ms" % lat["aa"],
-                         "<= %.1f ms (frame CPU %.1f + %g)" % (budget, lat["frame_cpu"], LATENCY_SLACK_MS),
-                         table.verdict(lat["median"], budget, lat["aa"], False)))
+                 "0 within A/A", "met" if abs(difference) <= aa else "MISSED"))
+    for screen, (keys, _) in KEYED.items():
+        for key in keys:
+            lat = latency_figures(figures[screen]["on"]["tries"], key)
+            rows.append(("%s: %s, %s, stale frames before the change" % (tag, screen, key), "%d in %d tries" % (
+                lat["stale_total"], lat["count"]), "", "0", "met" if lat["stale_total"] == 0 else "MISSED"))
+    lat = latency_figures(figures["menu"]["on"]["tries"], "Tab")
+    if tag == LATENCY_TAG:
+        budget = lat["frame_cpu"] + LATENCY_SLACK_MS
+        rows.append(("%s: Tab to ring on the menu, median" % tag, "%.1f ms" % lat["median"], "%.1f ms" % lat["aa"],
+                     "<= %.1f ms (frame CPU %.1f + %g)" % (budget, lat["frame_cpu"], LATENCY_SLACK_MS),
+                     table.verdict(lat["median"], budget, lat["aa"], False)))
     return rows
 
 
@@ -210,10 +226,11 @@ def main():
     args = parse_args()
     os.sched_setaffinity(0, {args.x_cpu})  # the X servers started from here inherit it
     started, load_before = time.monotonic(), os.getloadavg()
-    rows, goals, hashing = [], [], []
+    stills, latencies, goals, hashing = [], [], [], []
     for driver, size, tag, _ in frame_bench.each_config(args.configs):
         figures = run_config(args, driver, size)
-        rows += table_rows(tag, figures)
+        stills += still_rows(tag, figures)
+        latencies += latency_rows(tag, figures)
         goals += goal_rows(tag, figures)
         hashing += [w["hashing"] for s in figures.values() for w in s["off"]["shown"]]
         sys.stderr.write("%s done\n" % tag)
@@ -225,7 +242,8 @@ def main():
             (time.monotonic() - started) / 60),
         "the probe's hashing, left out of the game CPU above, took up to %.1f %% of a core while drawing every "
         "turn" % max(hashing, default=0.0)]
-    text = "\n\n".join([table.markdown(rows, HEADER), table.markdown(goals, GOAL_HEADER),
+    text = "\n\n".join([table.markdown(stills, STILL_HEADER), table.markdown(latencies, LATENCY_HEADER),
+                        table.markdown(goals, GOAL_HEADER),
                         "\n".join("- " + n for n in notes)]) + "\n"
     print(text)
     if args.markdown:

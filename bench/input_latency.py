@@ -92,7 +92,7 @@ def one_try(s, log, key, box, draws_on_change, timeout=5.0):
     frames = log.read()[1]
     found = changed_frame(frames, log.hashes, key_ns, unchanged_ns)
     index, stale = found
-    return {"latency": (frames[index] - key_ns) / 1e6, "seen": (seen_ns - key_ns) / 1e6, "stale": stale,
+    return {"key": key, "latency": (frames[index] - key_ns) / 1e6, "seen": (seen_ns - key_ns) / 1e6, "stale": stale,
             "frame_cpu": (log.cpu[index] - log.cpu[index - 1]) / 1e6 if index else None,
             "frames": sum(1 for t in frames if t > key_ns) if draws_on_change else None}
 
