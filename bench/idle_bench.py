@@ -162,6 +162,13 @@ def goal_rows(tag, windows, refresh):
                      "%.2f %%" % spread(cpu), "<= %g %%" % HIDDEN_CPU_GOAL,
                      table.verdict(statistics.mean(cpu), HIDDEN_CPU_GOAL, spread(cpu), False)))
     fps = [f["fps"] for f in windows["on"]["shown"]]
+    if not any(fps):
+        # The game draws on change: a still menu presents nothing, so the
+        # limit and the CPU a frame cannot be seen here (bench/draw_bench.py
+        # measures the still screens).
+        rows.append(("%s: fps at the limit, CPU per frame" % tag, "no frames on the still menu", "",
+                     "within A/A of %d fps" % refresh, "not shown: draws on change"))
+        return rows
     off = abs(statistics.mean(fps) - refresh)
     # The limit is a ceiling: where the unlimited game does not get past it
     # in every window, this machine cannot show whether it holds.
