@@ -4,7 +4,8 @@ answers: on every screen (title, menu, options, sheet) of the game shown
 full-screen, the share of a core it takes while shown and still, the
 frames it presents a second, and on the menu and the options panel the
 latency from a key (Tab, Shift+Tab) to the first presented frame that shows
-it, with the stale frames presented before that one.
+it, with the stale frames presented before that one, and the frames a key
+held as a player types it (press and release apart) presents.
 
 Two games run per renderer and size, one that draws on change (no
 frame_limit key) and one that draws every turn (frame_limit 0, the old
@@ -43,11 +44,13 @@ BLINK_GOAL_TAG = "software 1920x1080"
 LATENCY_TAG = "software 1920x1080"
 LATENCY_SLACK_MS = 10.0  # over one frame's CPU time
 SETTLE = 0.5  # s after arriving on a screen or showing the window again
+HOLD_SECONDS = 0.15  # a key held as a player types it: press and release apart
 STILL_HEADER = ("renderer, size", "screen", "drawing", "fps still (A/A pair)",
                 "game CPU still, % of a core (A/A pair)", "its main thread, %", "X server CPU, %")
 LATENCY_HEADER = ("renderer, size", "screen, key", "drawing", "latency median / max, ms", "A/A spread, ms",
                   "read-back latency median, ms", "stale frames (most in a try)", "frames a key",
-                  "CPU of the changed frame, ms")
+                  "CPU of the changed frame, ms", "frames for the key held %d ms (new pictures)" % (
+                      HOLD_SECONDS * 1000))
 GOAL_HEADER = ("figure", "value", "A/A spread", "goal", "result")
 
 
@@ -82,7 +85,7 @@ def still_window(game, seconds):
 
 def measure_screen(games, screen, args):
     """{drawing: figures} of one screen, the games already on it and paused."""
-    result = {d: {"shown": [], "minimised": [], "tries": []} for d in games}
+    result = {d: {"shown": [], "minimised": [], "tries": [], "held": []} for d in games}
     for n in range(args.rounds):
         for drawing in (list(games) if n % 2 == 0 else list(games)[::-1]):
             game, s = games[drawing], games[drawing].session
@@ -102,6 +105,9 @@ def measure_screen(games, screen, args):
                     keys, ys = KEYED[screen]
                     result[drawing]["tries"].append(input_latency.tries(
                         s, game.log, keys, controls_box(s, ys), drawing == "on", args.tries))
+                    if drawing == "on":
+                        result[drawing]["held"] += [(key,) + input_latency.held_key(s, game.log, key, HOLD_SECONDS)
+                                                    for key in keys]
             finally:
                 game.pause()
     return result
@@ -170,9 +176,11 @@ def latency_rows(tag, figures):
             for drawing in DRAWING:
                 lat = latency_figures(figures[screen][drawing]["tries"], key)
                 frames = "-" if not lat["frames"] else "%d-%d" % (min(lat["frames"]), max(lat["frames"]))
+                held = [h for h in figures[screen][drawing]["held"] if h[0] == key]
+                held_text = ", ".join("%d (%s)" % (n, "-" if new is None else new) for _, n, new in held) or "-"
                 rows.append((tag, "%s, %s" % (screen, key), DRAWING[drawing], "%.1f / %.1f (%d tries)" % (
                     lat["median"], lat["max"], lat["count"]), "%.1f" % lat["aa"], "%.1f" % lat["seen"],
-                    "%d (%d)" % (lat["stale_total"], lat["stale_max"]), frames, "%.1f" % lat["frame_cpu"]))
+                    "%d (%d)" % (lat["stale_total"], lat["stale_max"]), frames, "%.1f" % lat["frame_cpu"], held_text))
     return rows
 
 

@@ -97,6 +97,23 @@ def one_try(s, log, key, box, draws_on_change, timeout=5.0):
             "frames": sum(1 for t in frames if t > key_ns) if draws_on_change else None}
 
 
+def held_key(s, log, key, hold):
+    """Frames presented for `key` held `hold` seconds, as a player types, and
+    how many of them showed a picture new against the frame before (None
+    for OpenGL: no hashes). On a game that draws on change."""
+    wait_quiet(log)
+    key_ns = time.monotonic_ns()
+    s.quick_key(key, hold)
+    wait_quiet(log)
+    frames = log.read()[1]
+    indexes = [i for i, t in enumerate(frames) if t > key_ns]
+    hashes = log.hashes
+    new = None
+    if indexes and indexes[0] > 0 and all(hashes[i - 1] is not None for i in indexes):
+        new = sum(1 for i in indexes if hashes[i] != hashes[i - 1])
+    return len(indexes), new
+
+
 def tries(s, log, keys, box, draws_on_change, count):
     """`count` tries, cycling through `keys` (a key and the one that undoes it)."""
     return [one_try(s, log, keys[n % len(keys)], box, draws_on_change) for n in range(count)]
