@@ -29,7 +29,7 @@ import frame_bench
 import idle_bench
 import input_latency
 from frame_bench import q, table
-from bench_programs import run_ns
+from bench_programs import busy_seconds, run_ns
 
 DEFAULT_CONFIGS = "software:1920x1080,software:2560x1440,opengl:1920x1080"
 DRAWING = {"on": "on change", "off": "every turn (frame_limit 0)"}
@@ -50,7 +50,7 @@ STILL_HEADER = ("renderer, size", "screen", "drawing", "fps still (A/A pair)",
 LATENCY_HEADER = ("renderer, size", "screen, key", "drawing", "latency median / max, ms", "A/A spread, ms",
                   "read-back latency median, ms", "stale frames (most in a try)", "frames a key",
                   "CPU of the changed frame, ms", "frames for the key held %d ms (new pictures)" % (
-                      HOLD_SECONDS * 1000))
+                      HOLD_SECONDS * 1000), "others on the game's CPU, % (rounds)")
 GOAL_HEADER = ("figure", "value", "A/A spread", "goal", "result")
 
 
@@ -85,7 +85,7 @@ def still_window(game, seconds):
 
 def measure_screen(games, screen, args):
     """{drawing: figures} of one screen, the games already on it and paused."""
-    result = {d: {"shown": [], "minimised": [], "tries": [], "held": []} for d in games}
+    result = {d: {"shown": [], "minimised": [], "tries": [], "held": [], "others": []} for d in games}
     for n in range(args.rounds):
         for drawing in (list(games) if n % 2 == 0 else list(games)[::-1]):
             game, s = games[drawing], games[drawing].session
@@ -103,8 +103,12 @@ def measure_screen(games, screen, args):
                     time.sleep(SETTLE)
                 if screen in KEYED:
                     keys, ys = KEYED[screen]
+                    # Wall-clock latency waits for the CPU: how much of it others took says how loaded it was.
+                    t0, busy0, own0 = time.monotonic(), busy_seconds(game.cpu), run_ns(game.pid)
                     result[drawing]["tries"].append(input_latency.tries(
                         s, game.log, keys, controls_box(s, ys), drawing == "on", args.tries))
+                    others = busy_seconds(game.cpu) - busy0 - (run_ns(game.pid) - own0) / 1e9
+                    result[drawing]["others"].append(max(0.0, 100.0 * others / (time.monotonic() - t0)))
                     if drawing == "on":
                         result[drawing]["held"] += [(key,) + input_latency.held_key(s, game.log, key, HOLD_SECONDS)
                                                     for key in keys]
@@ -114,7 +118,8 @@ def measure_screen(games, screen, args):
 
 
 def run_config(args, driver, size):
-    """{screen: measure_screen(...)} for one renderer and size."""
+    """{screen: measure_screen(...)} for one renderer and size, and the
+    median CPU ms the probe spent hashing a frame (None on OpenGL)."""
     figures = {}
     with contextlib.ExitStack() as stack:
         games = {}
@@ -132,7 +137,8 @@ def run_config(args, driver, size):
             game.resume()
             game.session.close_request()
             game.session.wait_exit(30)
-    return figures
+        costs = [ns for ns in games["off"].log.hash_ns if ns]
+    return figures, statistics.median(costs) / 1e6 if costs else None
 
 
 def pair(values, fmt):
@@ -180,7 +186,8 @@ def latency_rows(tag, figures):
                 held_text = ", ".join("%d (%s)" % (n, "-" if new is None else new) for _, n, new in held) or "-"
                 rows.append((tag, "%s, %s" % (screen, key), DRAWING[drawing], "%.1f / %.1f (%d tries)" % (
                     lat["median"], lat["max"], lat["count"]), "%.1f" % lat["aa"], "%.1f" % lat["seen"],
-                    "%d (%d)" % (lat["stale_total"], lat["stale_max"]), frames, "%.1f" % lat["frame_cpu"], held_text))
+                    "%d (%d)" % (lat["stale_total"], lat["stale_max"]), frames, "%.1f" % lat["frame_cpu"], held_text,
+                    ", ".join("%.0f" % o for o in figures[screen][drawing]["others"])))
     return rows
 
 
@@ -204,6 +211,12 @@ def goal_rows(tag, figures):
     aa = max(spread(shown), spread(hidden))
     difference = statistics.mean(shown) - statistics.mean(hidden)
     rows.append(("%s: still menu less minimised menu, game CPU" % tag, "%+.2f %%" % difference, "%.2f %%" % aa,
+                 "0 within A/A", "met" if abs(difference) <= aa else "MISSED"))
+    # Drawing is the main thread's: the rest of the game's CPU is the music's.
+    shown, hidden = ([w["main_cpu"] for w in menu[k]] for k in ("shown", "minimised"))
+    aa = max(spread(shown), spread(hidden))
+    difference = statistics.mean(shown) - statistics.mean(hidden)
+    rows.append(("%s: the same, main thread" % tag, "%+.2f %%" % difference, "%.2f %%" % aa,
                  "0 within A/A", "met" if abs(difference) <= aa else "MISSED"))
     for screen, (keys, _) in KEYED.items():
         for key in keys:
@@ -236,11 +249,13 @@ def main():
     started, load_before = time.monotonic(), os.getloadavg()
     stills, latencies, goals, hashing = [], [], [], []
     for driver, size, tag, _ in frame_bench.each_config(args.configs):
-        figures = run_config(args, driver, size)
+        figures, hash_ms = run_config(args, driver, size)
         stills += still_rows(tag, figures)
         latencies += latency_rows(tag, figures)
         goals += goal_rows(tag, figures)
-        hashing += [w["hashing"] for s in figures.values() for w in s["off"]["shown"]]
+        if hash_ms is not None:
+            hashing.append("%s %.2f ms a frame, up to %.1f %% of a core drawing every turn" % (
+                tag, hash_ms, max(w["hashing"] for s in figures.values() for w in s["off"]["shown"])))
         sys.stderr.write("%s done\n" % tag)
     notes = [
         "game on CPU %d, X servers and this driver on CPU %d; %d rounds of %.1f s still windows and %d key "
@@ -248,8 +263,7 @@ def main():
             args.game_cpu, args.x_cpu, args.rounds, args.seconds, args.tries,
             " ".join("%.1f" % v for v in load_before), " ".join("%.1f" % v for v in os.getloadavg()),
             (time.monotonic() - started) / 60),
-        "the probe's hashing, left out of the game CPU above, took up to %.1f %% of a core while drawing every "
-        "turn" % max(hashing, default=0.0)]
+        "the probe's hashing, left out of the game CPU above: %s" % ("; ".join(hashing) or "none (OpenGL)")]
     text = "\n\n".join([table.markdown(stills, STILL_HEADER), table.markdown(latencies, LATENCY_HEADER),
                         table.markdown(goals, GOAL_HEADER),
                         "\n".join("- " + n for n in notes)]) + "\n"
