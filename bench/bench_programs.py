@@ -3,6 +3,7 @@ the frame probe's log, CPU pinning, pausing, and the references each on an
 X server of its own."""
 import os
 import subprocess
+import time
 
 import qs_e2e as q
 import leftovers
@@ -52,6 +53,14 @@ class FrameLog:
             q.check(alive(), "the program exited before presenting %d frames (%s)" % (count, self.path))
             return self.count() >= count
         q.wait_until(enough, timeout, 0.02, "%d presented frames in %s" % (count, self.path))
+
+    def wait_quiet(self, seconds, timeout=10):
+        """Waits until no frame has been presented for `seconds`: a game
+        that draws on change is still."""
+        def quiet():
+            frames = self.read()[1]
+            return not frames or time.monotonic_ns() - frames[-1] >= seconds * 1e9
+        q.wait_until(quiet, timeout, 0.02, "no frame for %.1f s in %s" % (seconds, self.path))
 
     def fps_between(self, t0, t1):
         frames = [t for t in self.read()[1] if t0 < t <= t1]

@@ -89,19 +89,27 @@ class Game(Program):
         return {"fps": fps, "cpu": 100 * cpu / length, "ms_per_frame": 1000 * cpu / frames if frames else None,
                 "x_cpu": 100 * (x1 - x0) / length, "others": max(0.0, 100 * (busy1 - busy0 - cpu) / length)}
 
+    def drawing_again(self):
+        """Waits until the game draws as it does when shown: every turn, or,
+        drawing on change, nothing once the window's own redraw is done."""
+        if self.limit is None:
+            self.log.wait_frames(self.log.count() + 3, 30)
+        else:
+            self.log.wait_quiet(SETTLE)
+
     def measure_states(self, seconds):
         self.resume()
         try:
             figures = {}
             for state in STATES:
-                self.log.wait_frames(self.log.count() + 3, 30)
+                self.drawing_again()
                 if state != "shown":
                     show = self.hide(state)
                 time.sleep(SETTLE)
                 figures[state] = self.measure(seconds)
                 if state != "shown":
                     show()
-            self.log.wait_frames(self.log.count() + 3, 30)
+            self.drawing_again()
             return figures
         finally:
             self.pause()

@@ -48,20 +48,12 @@ def changed_frame(frames, hashes, key_ns, unchanged_ns):
     return None
 
 
-def wait_quiet(log, seconds=QUIET_SECONDS, timeout=10):
-    """Waits until no frame has been presented for `seconds`."""
-    def quiet():
-        frames = log.read()[1]
-        return not frames or time.monotonic_ns() - frames[-1] >= seconds * 1e9
-    wait_until(quiet, timeout, 0.02, "the frame log to go quiet for %.1f s" % seconds)
-
-
 def one_try(s, log, key, box, draws_on_change, timeout=5.0):
     """Sends `key` and returns the try's figures in ms: latency to the
     changed frame (probe), to the read-back seeing it, the stale frames, the
     CPU time of the changed frame, and the frames presented for the key."""
     if draws_on_change:
-        wait_quiet(log)
+        log.wait_quiet(QUIET_SECONDS)
     else:
         # Every turn draws: the key lands anywhere in a frame.
         time.sleep(random.uniform(0.1, 0.3))
@@ -88,7 +80,7 @@ def one_try(s, log, key, box, draws_on_change, timeout=5.0):
     wait_until(logged, timeout, 0.01, "a logged frame showing %s (seen %.1f ms after it)" % (
         key, (seen_ns - key_ns) / 1e6))
     if draws_on_change:
-        wait_quiet(log)  # every frame the key caused is in the log
+        log.wait_quiet(QUIET_SECONDS)  # every frame the key caused is in the log
     frames = log.read()[1]
     found = changed_frame(frames, log.hashes, key_ns, unchanged_ns)
     index, stale = found
@@ -101,10 +93,10 @@ def held_key(s, log, key, hold):
     """Frames presented for `key` held `hold` seconds, as a player types, and
     how many of them showed a picture new against the frame before (None
     for OpenGL: no hashes). On a game that draws on change."""
-    wait_quiet(log)
+    log.wait_quiet(QUIET_SECONDS)
     key_ns = time.monotonic_ns()
     s.quick_key(key, hold)
-    wait_quiet(log)
+    log.wait_quiet(QUIET_SECONDS)
     frames = log.read()[1]
     indexes = [i for i, t in enumerate(frames) if t > key_ns]
     hashes = log.hashes
