@@ -3,6 +3,7 @@ the frame probe's log, CPU pinning, pausing, and the references each on an
 X server of its own."""
 import os
 import subprocess
+import time
 
 import qs_e2e as q
 import leftovers
@@ -13,15 +14,18 @@ SCREEN_IMAGES = ["developer_screen.png", "title_screen.png", "menu_screen.png", 
 
 class FrameLog:
     """The probe's log: process start and presented frames (CLOCK_MONOTONIC ns)
-    with the CPU time of the presenting thread."""
+    with the CPU time of the presenting thread, the hash of the image ("-"
+    for OpenGL) and what hashing it cost the thread."""
 
     def __init__(self, path, size):
         self.path = path
         self.size = tuple(size)
         self.cpu = []
+        self.hashes = []
+        self.hash_ns = []
 
     def read(self):
-        start, frames, cpu = None, [], []
+        start, frames, cpu, hashes, hash_ns = None, [], [], [], []
         try:
             with open(self.path) as f:
                 lines = f.read().splitlines()
@@ -31,12 +35,14 @@ class FrameLog:
             fields = line.split()
             if fields[:1] == ["start"] and start is None:
                 start = int(fields[1])
-            elif fields[:1] == ["frame"] and len(fields) == 5:
+            elif fields[:1] == ["frame"] and len(fields) == 7:
                 # XPutImage frames are window sized; glXSwapBuffers logs 0 x 0.
                 if (int(fields[2]), int(fields[3])) in (self.size, (0, 0)):
                     frames.append(int(fields[1]))
                     cpu.append(int(fields[4]))
-        self.cpu = cpu
+                    hashes.append(None if fields[5] == "-" else fields[5])
+                    hash_ns.append(int(fields[6]))
+        self.cpu, self.hashes, self.hash_ns = cpu, hashes, hash_ns
         return start, frames
 
     def count(self):
@@ -47,6 +53,14 @@ class FrameLog:
             q.check(alive(), "the program exited before presenting %d frames (%s)" % (count, self.path))
             return self.count() >= count
         q.wait_until(enough, timeout, 0.02, "%d presented frames in %s" % (count, self.path))
+
+    def wait_quiet(self, seconds, timeout=10):
+        """Waits until no frame has been presented for `seconds`: a game
+        that draws on change is still."""
+        def quiet():
+            frames = self.read()[1]
+            return not frames or time.monotonic_ns() - frames[-1] >= seconds * 1e9
+        q.wait_until(quiet, timeout, 0.02, "no frame for %.1f s in %s" % (seconds, self.path))
 
     def fps_between(self, t0, t1):
         frames = [t for t in self.read()[1] if t0 < t <= t1]
@@ -61,6 +75,37 @@ class FrameLog:
         cpu = self.cpu
         return {"startup": (frames[0] - start) * 1e-6, "startup_cpu": cpu[0] * 1e-6,
                 "after_splash": (frames[1] - frames[0]) * 1e-6, "after_splash_cpu": (cpu[1] - cpu[0]) * 1e-6}
+
+
+def busy_seconds(cpu):
+    """Time CPU `cpu` spent on anything (all processes) since boot."""
+    with open("/proc/stat") as f:
+        fields = next(line for line in f if line.startswith("cpu%d " % cpu)).split()[1:]
+    idle = int(fields[3]) + int(fields[4])  # idle, iowait
+    return (sum(int(v) for v in fields[:8]) - idle) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    """utime + stime of every thread of the process, dead ones included."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def run_ns(pid, threads=None):
+    """CPU time of the process's live threads (or of the thread ids in
+    `threads`) in ns, the scheduler's own count (/proc/PID/task/*/schedstat):
+    exact, where utime + stime counts 10 ms ticks (0.25 % of a core over
+    4 s). A thread that ends within a measuring window takes its share with
+    it."""
+    total = 0
+    for tid in threads or os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass  # ended meanwhile
+    return total
 
 
 def peak_rss_mib(pid):

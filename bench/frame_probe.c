@@ -3,12 +3,19 @@
 //
 // Burning's Video presents a finished frame with XPutImage (the engine is
 // built without XShm); OpenGL with glXSwapBuffers. Both are interposed, the
-// real call made, and "frame <ns> <width> <height> <cpu ns>" appended to the
-// file named by QS_FRAME_LOG once it returns: the time on CLOCK_MONOTONIC
-// (the clock of Python's time.monotonic_ns), the image size (0 x 0 for
-// OpenGL) so that a reader can ignore small uploads that are not frames, and
-// the CPU time the presenting thread has used so far, a figure that other
-// work on the machine hardly changes.
+// real call made, and "frame <ns> <width> <height> <cpu ns> <hash> <hash ns>"
+// appended to the file named by QS_FRAME_LOG once it returns: the time on
+// CLOCK_MONOTONIC (the clock of Python's time.monotonic_ns), the image size
+// (0 x 0 for OpenGL) so that a reader can ignore small uploads that are not
+// frames, and the CPU time the presenting thread has used so far, a figure
+// that other work on the machine hardly changes.
+//
+// The hash (16 hex digits) tells whether a frame shows anything new, so an
+// input's latency can run to the first frame that differs. It is taken of
+// the XImage after the time is read, so it delays no timestamp; what it costs
+// the thread is logged (<hash ns>) and kept out of the CPU field, so figures
+// read from the log are the program's own. OpenGL hands over no image: its
+// frames log "-" and 0.
 //
 // The first line is "start <ns>": when the kernel started the process
 // (from /proc/self/stat, 10 ms resolution), moved onto CLOCK_MONOTONIC.
@@ -70,10 +77,45 @@ __attribute__((constructor)) static void probe_open(void) {
     put_line(line, (size_t)length);
 }
 
-static void log_frame(int width, int height) {
-    char line[96];
-    int length = snprintf(line, sizeof line, "frame %lld %d %d %lld\n", now_ns(CLOCK_MONOTONIC), width, height,
-                          now_ns(CLOCK_THREAD_CPUTIME_ID));
+// CPU the probe's hashing has taken from the presenting thread so far.
+static long long hashing_ns = 0;
+
+// FNV-1a over 64-bit words (then the odd bytes) of the rows put: every byte
+// counts, so a ring a pixel wide changes it, at about a millisecond for a
+// 1920 x 1080 frame where a byte-wise FNV takes several.
+static unsigned long long image_hash(const XImage* image, int src_x, int src_y, unsigned int width,
+                                     unsigned int height) {
+    unsigned long long h = 14695981039346656037ULL;
+    const size_t row_bytes = (size_t)width * (size_t)image->bits_per_pixel / 8;
+    const size_t offset = (size_t)src_x * (size_t)image->bits_per_pixel / 8;
+    for (unsigned int y = 0; y < height; ++y) {
+        const unsigned char* row =
+            (const unsigned char*)image->data + (size_t)(src_y + (int)y) * (size_t)image->bytes_per_line + offset;
+        size_t i = 0;
+        for (; i + 8 <= row_bytes; i += 8) {
+            unsigned long long word;
+            memcpy(&word, row + i, 8);
+            h = (h ^ word) * 1099511628211ULL;
+        }
+        for (; i < row_bytes; ++i) h = (h ^ row[i]) * 1099511628211ULL;
+    }
+    return h;
+}
+
+static void log_frame(int width, int height, const XImage* image, int src_x, int src_y) {
+    const long long when = now_ns(CLOCK_MONOTONIC);
+    const long long cpu = now_ns(CLOCK_THREAD_CPUTIME_ID);
+    char hash[20] = "-";
+    long long cost = 0;
+    if (image && image->data) {
+        snprintf(hash, sizeof hash, "%016llx",
+                 image_hash(image, src_x, src_y, (unsigned int)width, (unsigned int)height));
+        cost = now_ns(CLOCK_THREAD_CPUTIME_ID) - cpu;
+    }
+    char line[128];
+    int length = snprintf(line, sizeof line, "frame %lld %d %d %lld %s %lld\n", when, width, height,
+                          cpu - hashing_ns, hash, cost);
+    hashing_ns += cost;
     put_line(line, (size_t)length);
 }
 
@@ -82,7 +124,7 @@ int XPutImage(Display* display, Drawable d, GC gc, XImage* image, int src_x, int
     static int (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int);
     if (!real) *(void**)&real = dlsym(RTLD_NEXT, "XPutImage");
     int result = real(display, d, gc, image, src_x, src_y, dest_x, dest_y, width, height);
-    log_frame((int)width, (int)height);
+    log_frame((int)width, (int)height, image, src_x, src_y);
     return result;
 }
 
@@ -91,5 +133,5 @@ void glXSwapBuffers(Display* display, XID drawable) {
     static void (*real)(Display*, XID);
     if (!real) *(void**)&real = dlsym(RTLD_NEXT, "glXSwapBuffers");
     real(display, drawable);
-    log_frame(0, 0);
+    log_frame(0, 0, NULL, 0, 0);
 }

@@ -24,7 +24,7 @@ import time
 
 import frame_bench
 from frame_bench import q, table
-from bench_programs import FrameLog, Program
+from bench_programs import FrameLog, Program, busy_seconds, cpu_seconds
 
 DEFAULT_CONFIGS = "software:1280x720,software:320x240,opengl:1280x720,opengl:320x240"
 LIMITS = {"off": "frame_limit 0\n", "on": ""}
@@ -37,28 +37,16 @@ PROPORTION_GOAL = 1.15  # CPU per frame with the limit / without
 SETTLE = 0.5  # s after a change of state before a window starts: a frame in flight lands first
 
 
-def busy_seconds(cpu):
-    """Time CPU `cpu` spent on anything (all processes) since boot."""
-    with open("/proc/stat") as f:
-        fields = next(line for line in f if line.startswith("cpu%d " % cpu)).split()[1:]
-    idle = int(fields[3]) + int(fields[4])  # idle, iowait
-    return (sum(int(v) for v in fields[:8]) - idle) / os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pid):
-    """utime + stime of every thread of the process, dead ones included."""
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 class Game(Program):
-    """The game on the menu, with the given frame_limit setting."""
+    """The game with the given frame_limit setting, walked through `walk`
+    (frame_bench.go_to's screens); a window of `size`, or full-screen on an
+    X screen of that size."""
 
-    def __init__(self, args, driver, size, limit, stack):
-        w, h = size
+    def __init__(self, args, driver, size, limit, stack, fullscreen=False, walk=("title", "menu")):
+        settings = q.settings_text(*(() if fullscreen else size), driver=driver,
+                                   display_type="fullscreen" if fullscreen else "windowed", extra=LIMITS[limit])
         self.session = s = stack.enter_context(q.Session(
-            args.game_dir, args.assets_dir, screen=size, settings=q.settings_text(w, h, driver, extra=LIMITS[limit]),
+            args.game_dir, args.assets_dir, screen=size, settings=settings,
             command=["taskset", "-c", str(args.game_cpu), os.path.join(args.game_dir, "quarrystone")]))
         super().__init__("limit " + limit, FrameLog(os.path.join(s.tmp, "frames.log"), size))
         s.env.update(LD_PRELOAD=args.probe, QS_FRAME_LOG=self.log.path)
@@ -68,8 +56,8 @@ class Game(Program):
         self.process = s.game_process
         self.cpu = args.game_cpu
         s.wait_window()
-        frame_bench.go_to(s, "title")
-        frame_bench.go_to(s, "menu")
+        for screen in walk:
+            frame_bench.go_to(s, screen)
         found = re.search(r"Drawing at most (\d+) frames a second", s.log())
         self.limit = int(found.group(1)) if found else None
         q.check((self.limit is None) == (limit == "off"), "the game's log does not match frame_limit %s: %s" % (
@@ -101,19 +89,27 @@ class Game(Program):
         return {"fps": fps, "cpu": 100 * cpu / length, "ms_per_frame": 1000 * cpu / frames if frames else None,
                 "x_cpu": 100 * (x1 - x0) / length, "others": max(0.0, 100 * (busy1 - busy0 - cpu) / length)}
 
+    def drawing_again(self):
+        """Waits until the game draws as it does when shown: every turn, or,
+        drawing on change, nothing once the window's own redraw is done."""
+        if self.limit is None:
+            self.log.wait_frames(self.log.count() + 3, 30)
+        else:
+            self.log.wait_quiet(SETTLE)
+
     def measure_states(self, seconds):
         self.resume()
         try:
             figures = {}
             for state in STATES:
-                self.log.wait_frames(self.log.count() + 3, 30)
+                self.drawing_again()
                 if state != "shown":
                     show = self.hide(state)
                 time.sleep(SETTLE)
                 figures[state] = self.measure(seconds)
                 if state != "shown":
                     show()
-            self.log.wait_frames(self.log.count() + 3, 30)
+            self.drawing_again()
             return figures
         finally:
             self.pause()
@@ -174,6 +170,13 @@ def goal_rows(tag, windows, refresh):
                      "%.2f %%" % spread(cpu), "<= %g %%" % HIDDEN_CPU_GOAL,
                      table.verdict(statistics.mean(cpu), HIDDEN_CPU_GOAL, spread(cpu), False)))
     fps = [f["fps"] for f in windows["on"]["shown"]]
+    if not any(fps):
+        # The game draws on change: a still menu presents nothing, so the
+        # limit and the CPU a frame cannot be seen here (bench/draw_bench.py
+        # measures the still screens).
+        rows.append(("%s: fps at the limit, CPU per frame" % tag, "no frames on the still menu", "",
+                     "within A/A of %d fps" % refresh, "not shown: draws on change"))
+        return rows
     off = abs(statistics.mean(fps) - refresh)
     # The limit is a ceiling: where the unlimited game does not get past it
     # in every window, this machine cannot show whether it holds.

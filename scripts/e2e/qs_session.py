@@ -417,12 +417,20 @@ class Session:
     # few places where a process start per event (slow on a busy machine)
     # would blur a timing.
 
-    def quick_key(self, key):
+    def quick_key(self, key, hold=0.0):
+        """Taps `key`, or a chord such as "shift+Tab" as xdotool writes it;
+        held for `hold` seconds, the presses reach the server first."""
         x = self.xvfb.x
-        code = x.keysym_to_keycode(XK.string_to_keysym(key))
-        check(code, "no keycode for %r" % key)
-        xtest.fake_input(x, X.KeyPress, code)
-        xtest.fake_input(x, X.KeyRelease, code)
+        names = ["Shift_L" if k == "shift" else k for k in key.split("+")]
+        codes = [x.keysym_to_keycode(XK.string_to_keysym(k)) for k in names]
+        check(all(codes), "no keycode for %r" % key)
+        for code in codes:
+            xtest.fake_input(x, X.KeyPress, code)
+        if hold:
+            x.sync()
+            time.sleep(hold)
+        for code in reversed(codes):
+            xtest.fake_input(x, X.KeyRelease, code)
         x.sync()
 
     def quick_click(self, px, py, button=1):
