@@ -30,11 +30,46 @@ bool isGuiEvent(const SEvent& event, gui::EGUI_EVENT_TYPE type) {
     return event.EventType == EET_GUI_EVENT && event.GUIEvent.EventType == type && event.GUIEvent.Caller != nullptr;
 }
 
-// Input may change what the screen shows (a hovered or pressed button, the
-// focus, another screen), and GUI events report such changes.
+bool isModifier(EKEY_CODE key) {
+    switch (key) {
+    case KEY_SHIFT:
+    case KEY_LSHIFT:
+    case KEY_RSHIFT:
+    case KEY_CONTROL:
+    case KEY_LCONTROL:
+    case KEY_RCONTROL:
+    case KEY_MENU:
+    case KEY_LMENU:
+    case KEY_RMENU:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The keys that move the focus do it as they go down; their release moves
+// nothing.
+bool isFocusKeyRelease(const SEvent& event) {
+    const EKEY_CODE key = event.KeyInput.Key;
+    return !event.KeyInput.PressedDown && (key == KEY_TAB || key == KEY_UP || key == KEY_DOWN);
+}
+
+// Input that may change what the screen shows: a key (a pressed button, the
+// focus, another screen), a mouse button going down or up. The controls have
+// no look for the pointer over them, so moving it changes nothing, and a
+// modifier alone changes nothing until its key comes. Of the GUI's own
+// events only a click and a tick report a change.
 bool changesPicture(const SEvent& event) {
-    return event.EventType == EET_KEY_INPUT_EVENT || event.EventType == EET_MOUSE_INPUT_EVENT ||
-           event.EventType == EET_GUI_EVENT;
+    switch (event.EventType) {
+    case EET_KEY_INPUT_EVENT:
+        return !isModifier(event.KeyInput.Key) && !isFocusKeyRelease(event);
+    case EET_MOUSE_INPUT_EVENT:
+        return event.MouseInput.Event != EMIE_MOUSE_MOVED && event.MouseInput.Event != EMIE_MOUSE_WHEEL;
+    case EET_GUI_EVENT:
+        return isGuiEvent(event, gui::EGET_BUTTON_CLICKED) || isGuiEvent(event, gui::EGET_CHECKBOX_CHANGED);
+    default:
+        return false;
+    }
 }
 
 // The id of the button this event reports a click of, or GuiIdNone.

@@ -64,13 +64,19 @@ def close_and_expect_0(s):
 
 
 def flow_still_then_key(args, size, driver):
-    """No frame on a still menu; Tab shows its focus ring in the next frame."""
+    """No frame on a still menu, nor for the pointer moving over its buttons
+    (they have no look for it) or Shift alone; Tab shows its focus ring in
+    the next frame."""
     s, frames = menu_with_probe(args, size, driver)
     with s:
         settled = frames.wait_quiet("the menu is still")
+        for name in ("Start", "Options", "Exit"):
+            s.move(*s.point(0, q.MENU_BUTTONS[name]))
+        s.quick_key("Shift_L")
+        park(s)
         time.sleep(STILL_SECONDS)
-        q.check(frames.count() == settled, "the still menu presented %d frames in %.0f s"
-                % (frames.count() - settled, STILL_SECONDS))
+        q.check(frames.count() == settled, "the still menu presented %d frames in %.0f s (the pointer moved over it, "
+                "Shift went down and up)" % (frames.count() - settled, STILL_SECONDS))
         box = q.button_box(s, q.MENU_BUTTONS["Start"], widen=1.6)
         before = s.window_shot(box)
         s.quick_key("Tab")
