@@ -130,7 +130,7 @@ for flow in (flow_switch, flow_window_manager_starts_it):
 
 def main():
     own = argparse.ArgumentParser(add_help=False)
-    own.add_argument("--desktop", choices=["none", "openbox", "kwin"], required=True)
+    own.add_argument("--desktop", choices=["none", "openbox", "kwin", "weston", "xfwm4", "mutter"], required=True)
     extra, sys.argv[1:] = own.parse_known_args()
     args = parse_args(__doc__.split("\n\n")[0])
     args.desktop = extra.desktop
@@ -138,7 +138,7 @@ def main():
     # full-screen and moves it no more: there only the game started in a
     # window is checked.
     flows = {"none": [flow_switch], "openbox": [flow_switch, flow_window_manager_starts_it],
-             "kwin": [flow_window_manager_starts_it]}[args.desktop]
+             "kwin": [flow_window_manager_starts_it]}.get(args.desktop, [flow_switch, flow_window_manager_starts_it])
     return run_flows(args, flows)
 
 
