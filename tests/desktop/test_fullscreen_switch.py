@@ -228,12 +228,9 @@ def main():
     extra, sys.argv[1:] = own.parse_known_args()
     args = parse_args(__doc__.split("\n\n")[0])
     args.desktop = extra.desktop
-    # KWin puts a game started full-screen back at 0, 0 when it leaves
-    # full-screen and moves it no more: there only the game started in a
-    # window is checked.
-    flows = {"none": [flow_switch], "openbox": [flow_switch, flow_window_manager_starts_it],
-             "kwin": [flow_window_manager_starts_it],
-             "weston": [flow_switch, flow_window_manager_starts_it, flow_weston_maximize]}.get(args.desktop, [flow_switch, flow_window_manager_starts_it])
+    flows = {"none": [flow_switch],
+             "weston": [flow_switch, flow_window_manager_starts_it, flow_weston_maximize]}.get(
+                 args.desktop, [flow_switch, flow_window_manager_starts_it])
     return run_flows(args, flows)
 
 
