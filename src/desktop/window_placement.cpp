@@ -238,6 +238,13 @@ void WindowPlacement::followConfigure() {
     if (now.empty() || (now.x == placed.x && now.y == placed.y)) {
         return;
     }
+    // A size the window manager gave regardless of the hints (weston's
+    // maximize button) is its own: asking for the old one would undo it.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width != placed.width ||
+        attributes.height != placed.height) {
+        return;
+    }
     ++placingAsks;
     moveResize(placed);
 }

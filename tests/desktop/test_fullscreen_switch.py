@@ -2,9 +2,11 @@
 """F11, Alt+Enter and the window manager's own full-screen toggle (`wmctrl
 -b toggle,fullscreen`) switch the game between full-screen and a window of
 the settings' size, both ways (--desktop openbox with a tint2 panel, kwin,
-or none). Full-screen covers the screen from 0, 0; the window is centred in
-what the panel leaves free, cannot be maximized and has the size asked
-for; either way the picture is that of a game started so. The game's
+xfwm4, mutter, weston, or none). Full-screen covers the screen from 0, 0;
+the window is centred in what the panel leaves free (on weston, which
+places windows itself: shown whole below its panel), cannot be maximized
+and has the size asked for; either way the picture is that of a game
+started so, also at the size weston's maximize button gives. The game's
 screens never see the keys (Alt+Enter on the title leaves the title), and
 nothing is written to disk. Without a window manager the game places and
 sizes its window itself."""
@@ -12,6 +14,8 @@ import argparse
 import os
 import subprocess
 import sys
+
+import numpy as np
 
 from desktop_checks import wait_exit_status
 from e2e_common import q, parse_args, run_flows
@@ -21,6 +25,8 @@ from test_desktops import DESKTOPS
 
 SCREEN = (1280, 800)
 WINDOW = (1024, 640)
+# weston.ini's background colour (qs_desktop.start_weston).
+WESTON_BACKGROUND = (0x00, 0xFF, 0x00)
 
 
 def files_under(folder):
@@ -42,11 +48,19 @@ def expect_fullscreen(s, how):
     check_picture(s, "title", "full-screen after " + how)
 
 
-def expect_window(s, how):
+def expect_window(s, how, round_trips=0):
+    """`round_trips`: the times the window went full-screen and back
+    before."""
     wait_size(s, WINDOW, "a %d x %d window after %s" % (WINDOW + (how,)))
     q.check("_NET_WM_STATE_FULLSCREEN" not in s.net_wm_state(), "the window is still marked full-screen after "
             + how)
-    if s.desktop != "none":
+    if s.desktop == "weston":
+        # weston moves an X window (an xterm's too) 32 px up and left, its
+        # frame's shadow, on each way through full-screen, and moves one on
+        # no request of the window's: after that the place is weston's.
+        if not round_trips:
+            wait_weston_shows_window(s, "after " + how)
+    elif s.desktop != "none":
         q.wait_until(lambda: s.frame_geometry() != s.window_geometry(), 10, 0.1, "a frame after " + how)
         wait_centred(s, free_area(s), "after " + how)
         no_maximize = lambda: not [a for a in allowed_actions(s) if "MAXIMIZE" in a or "RESIZE" in a]
@@ -57,6 +71,45 @@ def expect_window(s, how):
     else:
         wait_centred(s, (0, 0) + SCREEN, "after " + how)
     check_picture(s, "title", "in a window after " + how)
+
+
+def weston_frame(s):
+    """(x, y, w, h) of the frame weston composes around the window, read
+    from the screen it shows: XWayland's positions of weston's windows
+    need not match it. The frame is the light title bar and border; its
+    shadow and the pointer are too dark or too small to count."""
+    shot = s.screen_shot()
+    light = np.all(shot >= 0xC0, axis=2)
+    light[:weston_panel_rows(shot)] = False  # the clock and launcher on the panel
+    cols, rows = np.flatnonzero(light.sum(axis=0) > 30), np.flatnonzero(light.sum(axis=1) > 30)
+    if not len(cols) or not len(rows):
+        return None
+    return int(cols[0]), int(rows[0]), int(cols[-1] + 1 - cols[0]), int(rows[-1] + 1 - rows[0])
+
+
+def weston_panel_rows(shot):
+    return int((q.colour_mask(shot, d.PANEL_RGB, 30).mean(axis=1) > 0.5).sum())
+
+
+def wait_weston_shows_window(s, what):
+    """weston places a window itself and moves it on no request: the
+    window, frame and all, shows whole on the screen below weston's
+    panel."""
+    def whole():
+        frame = weston_frame(s)
+        return frame and frame[1] > weston_panel_rows(s.screen_shot()) and frame[2] > WINDOW[0] and frame[3] > WINDOW[1] + 20
+
+    try:
+        q.wait_until(whole, 10, 0.1, "weston to show the whole window below its panel " + what)
+    except q.E2EFailure as failure:
+        raise q.E2EFailure("%s: the frame is %s" % (failure, weston_frame(s)))
+
+
+def click_weston_maximize(s):
+    # weston draws the maximize button left of the close button, in the
+    # title bar, for a window whose hints do not leave it out.
+    x, y, w, _ = weston_frame(s)
+    s.click_screen(x + w - 50, y + 13)
 
 
 def free_area(s):
@@ -71,6 +124,14 @@ def allowed_actions(s):
     atom = s.gx.intern_atom("_NET_WM_ALLOWED_ACTIONS")
     prop = s.window_object().get_full_property(atom, d.X.AnyPropertyType)
     return [s.gx.get_atom_name(a) for a in (prop.value if prop else [])]
+
+
+def has_wm_toggle(desktop):
+    """mutter offers its full-screen toggle only to windows it may resize,
+    and the game's window keeps its size; weston keeps no _NET_CLIENT_LIST,
+    by which wmctrl finds the window. There only the game's keys (and
+    weston's maximize button) switch."""
+    return desktop not in ("none", "mutter", "weston")
 
 
 def wm_toggle(s):
@@ -92,17 +153,46 @@ def flow_switch(args, _):
         before = files_under(s.workdir)
         switches = [("F11", lambda: s.key("F11")), ("Alt+Enter", lambda: s.key("alt+Return")),
                     ("Alt+Enter on the keypad", lambda: s.key("alt+KP_Enter"))]
-        if args.desktop != "none":
+        if has_wm_toggle(args.desktop):
             switches.append(("wmctrl -b toggle,fullscreen", lambda: wm_toggle(s)))
-        for how, switch in switches:
+        for round_trips, (how, switch) in enumerate(switches):
             switch()
-            expect_window(s, how)
+            expect_window(s, how, round_trips)
             switch()
             expect_fullscreen(s, how + " again")
         q.check(files_under(s.workdir) == before, "switching wrote to the game's folder")
         q.check(s.backdrop() == "title", "the keys reached the game's screens")
         desktop.close_fullscreen(s)
         wait_exit_status(s, 0, "closing the game after switching")
+
+
+def flow_weston_maximize(args, _):
+    """A game started full-screen on weston gets a frame with a maximize
+    button, which sizes the window regardless of its hints: the picture is
+    laid out for the size weston gives, and for the window's own again when
+    the button restores it."""
+    settings = q.settings_text(*WINDOW, display_type="fullscreen")
+    with d.DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings, keep_dir=args.keep,
+                          expect_size=SCREEN) as s:
+        s.desktop = args.desktop
+        DESKTOPS[args.desktop].start(s)
+        s.start()
+        expect_fullscreen(s, "the start")
+        s.key("F11")
+        expect_window(s, "F11")
+        click_weston_maximize(s)
+        try:
+            q.wait_until(lambda: s.window_geometry()[2] > WINDOW[0] and s.window_geometry()[3] > WINDOW[1], 10, 0.1,
+                         "weston's maximize button to enlarge the window")
+        except q.E2EFailure as failure:
+            raise q.E2EFailure("%s: the window is at %s" % (failure, s.window_geometry()))
+        check_picture(s, "title", "maximized by weston")
+        click_weston_maximize(s)
+        expect_window(s, "weston's maximize button again")
+        s.key("F11")
+        expect_fullscreen(s, "F11 from the window weston restored")
+        DESKTOPS[args.desktop].close_fullscreen(s)
+        wait_exit_status(s, 0, "closing the game after weston's maximize button")
 
 
 def flow_window_manager_starts_it(args, _):
@@ -115,30 +205,32 @@ def flow_window_manager_starts_it(args, _):
         s.start()
         s.wait_backdrop("title", 60)
         expect_window(s, "the start")
-        for how, switch in (("wmctrl -b toggle,fullscreen", lambda: wm_toggle(s)), ("F11", lambda: s.key("F11"))):
+        switches = [("F11", lambda: s.key("F11"))]
+        if has_wm_toggle(args.desktop):
+            switches.insert(0, ("wmctrl -b toggle,fullscreen", lambda: wm_toggle(s)))
+        for how, switch in switches:
             switch()
             expect_fullscreen(s, how)
             switch()
-            expect_window(s, how + " again")
-        s.wmctrl_close()
+            expect_window(s, how + " again", 1)
+        # wmctrl finds the window in _NET_CLIENT_LIST, which weston lacks.
+        (s.wmctrl_close if DESKTOPS[args.desktop].client_list else s.close_request)()
         wait_exit_status(s, 0, "wmctrl -c after switching")
 
 
-for flow in (flow_switch, flow_window_manager_starts_it):
+for flow in (flow_switch, flow_window_manager_starts_it, flow_weston_maximize):
     flow.screen = None
 
 
 def main():
     own = argparse.ArgumentParser(add_help=False)
-    own.add_argument("--desktop", choices=["none", "openbox", "kwin"], required=True)
+    own.add_argument("--desktop", choices=["none", "openbox", "kwin", "weston", "xfwm4", "mutter"], required=True)
     extra, sys.argv[1:] = own.parse_known_args()
     args = parse_args(__doc__.split("\n\n")[0])
     args.desktop = extra.desktop
-    # KWin puts a game started full-screen back at 0, 0 when it leaves
-    # full-screen and moves it no more: there only the game started in a
-    # window is checked.
-    flows = {"none": [flow_switch], "openbox": [flow_switch, flow_window_manager_starts_it],
-             "kwin": [flow_window_manager_starts_it]}[args.desktop]
+    flows = {"none": [flow_switch],
+             "weston": [flow_switch, flow_window_manager_starts_it, flow_weston_maximize]}.get(
+                 args.desktop, [flow_switch, flow_window_manager_starts_it])
     return run_flows(args, flows)
 
 
