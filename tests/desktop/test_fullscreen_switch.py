@@ -14,10 +14,12 @@ import subprocess
 import sys
 
 from desktop_checks import wait_exit_status
-from e2e_common import q, parse_args, run_flows
+from desktops import DESKTOPS
+from qs_check import E2EFailure, check, wait_until
+from qs_desktop import DesktopSession, X
+from qs_flows import parse_args, run_flows
+from qs_session import GAME_TITLE, settings_text
 from follow_checks import wait_centred, check_picture, wait_geometry, wait_size
-import qs_desktop as d
-from test_desktops import DESKTOPS
 
 SCREEN = (1280, 800)
 WINDOW = (1024, 640)
@@ -44,16 +46,16 @@ def expect_fullscreen(s, how):
 
 def expect_window(s, how):
     wait_size(s, WINDOW, "a %d x %d window after %s" % (WINDOW + (how,)))
-    q.check("_NET_WM_STATE_FULLSCREEN" not in s.net_wm_state(), "the window is still marked full-screen after "
-            + how)
+    check("_NET_WM_STATE_FULLSCREEN" not in s.net_wm_state(), "the window is still marked full-screen after "
+          + how)
     if s.desktop != "none":
-        q.wait_until(lambda: s.frame_geometry() != s.window_geometry(), 10, 0.1, "a frame after " + how)
+        wait_until(lambda: s.frame_geometry() != s.window_geometry(), 10, 0.1, "a frame after " + how)
         wait_centred(s, free_area(s), "after " + how)
         no_maximize = lambda: not [a for a in allowed_actions(s) if "MAXIMIZE" in a or "RESIZE" in a]
         try:
-            q.wait_until(lambda: allowed_actions(s) and no_maximize(), 10, 0.1, "no maximize after " + how)
-        except q.E2EFailure as failure:
-            raise q.E2EFailure("%s: the window manager offers %s" % (failure, allowed_actions(s)))
+            wait_until(lambda: allowed_actions(s) and no_maximize(), 10, 0.1, "no maximize after " + how)
+        except E2EFailure as failure:
+            raise E2EFailure("%s: the window manager offers %s" % (failure, allowed_actions(s)))
     else:
         wait_centred(s, (0, 0) + SCREEN, "after " + how)
     check_picture(s, "title", "in a window after " + how)
@@ -63,27 +65,27 @@ def free_area(s):
     """What the panel leaves free: one monitor here, so _NET_WORKAREA where
     the window manager publishes one (KWin here does not), else the
     screen."""
-    prop = s.gx.screen().root.get_full_property(s.gx.intern_atom("_NET_WORKAREA"), d.X.AnyPropertyType)
+    prop = s.gx.screen().root.get_full_property(s.gx.intern_atom("_NET_WORKAREA"), X.AnyPropertyType)
     return tuple(prop.value[:4]) if prop and len(prop.value) >= 4 else (0, 0) + SCREEN
 
 
 def allowed_actions(s):
     atom = s.gx.intern_atom("_NET_WM_ALLOWED_ACTIONS")
-    prop = s.window_object().get_full_property(atom, d.X.AnyPropertyType)
+    prop = s.window_object().get_full_property(atom, X.AnyPropertyType)
     return [s.gx.get_atom_name(a) for a in (prop.value if prop else [])]
 
 
 def wm_toggle(s):
-    result = subprocess.run(["wmctrl", "-r", q.GAME_TITLE, "-b", "toggle,fullscreen"], env=s.env,
+    result = subprocess.run(["wmctrl", "-r", GAME_TITLE, "-b", "toggle,fullscreen"], env=s.env,
                             capture_output=True, timeout=20)
-    q.check(result.returncode == 0, "wmctrl -b toggle,fullscreen failed: " + result.stderr.decode().strip())
+    check(result.returncode == 0, "wmctrl -b toggle,fullscreen failed: " + result.stderr.decode().strip())
 
 
 def flow_switch(args, _):
     desktop = DESKTOPS[args.desktop]
-    settings = q.settings_text(*WINDOW, display_type="fullscreen")
-    with d.DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings, keep_dir=args.keep,
-                          expect_size=SCREEN) as s:
+    settings = settings_text(*WINDOW, display_type="fullscreen")
+    with DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings, keep_dir=args.keep,
+                        expect_size=SCREEN) as s:
         s.desktop = args.desktop
         desktop.start(s)
         s.start()
@@ -99,8 +101,8 @@ def flow_switch(args, _):
             expect_window(s, how)
             switch()
             expect_fullscreen(s, how + " again")
-        q.check(files_under(s.workdir) == before, "switching wrote to the game's folder")
-        q.check(s.backdrop() == "title", "the keys reached the game's screens")
+        check(files_under(s.workdir) == before, "switching wrote to the game's folder")
+        check(s.backdrop() == "title", "the keys reached the game's screens")
         desktop.close_fullscreen(s)
         wait_exit_status(s, 0, "closing the game after switching")
 
@@ -108,8 +110,8 @@ def flow_switch(args, _):
 def flow_window_manager_starts_it(args, _):
     """The game starts in a window; the window manager's toggle makes it
     full-screen and back to the window, and F11 does the same."""
-    with d.DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=q.settings_text(*WINDOW),
-                          keep_dir=args.keep, expect_size=WINDOW) as s:
+    with DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings_text(*WINDOW),
+                        keep_dir=args.keep, expect_size=WINDOW) as s:
         s.desktop = args.desktop
         DESKTOPS[args.desktop].start(s)
         s.start()
