@@ -63,8 +63,8 @@ class DesktopSession(Session):
         # process as it was.
         self.saved_xauthority = os.environ.get("XAUTHORITY")
         self.saved_extensions = skip_sub_event_extensions()
-        super().__init__(game_dir, assets_dir, screen=screen, **kwargs)
         self.extras = []
+        super().__init__(game_dir, assets_dir, screen=screen, **kwargs)
         self.outer_root = self.xvfb.root  # where the composed screen is read
         # The desktop programs read and write their settings here, never in
         # the user's own home.

@@ -260,14 +260,14 @@ class Session:
             self.env.update(env)
         try:
             self.xvfb = x_server(screen[0], screen[1], self.tmp)
+            self.env["DISPLAY"] = self.xvfb.name
+            self.gx = self.xvfb.x  # the X server the game talks to
+            # Built ahead for the size the window should get, so that the
+            # first frames can be told apart the moment the window shows.
+            self.classifier = BackdropClassifier(self.assets_dir, *(expect_size or screen))
         except BaseException:
             self.close()
             raise
-        self.env["DISPLAY"] = self.xvfb.name
-        self.gx = self.xvfb.x  # the X server the game talks to
-        # Built ahead for the size the window should get, so that the first
-        # frames can be told apart the moment the window shows.
-        self.classifier = BackdropClassifier(self.assets_dir, *(expect_size or screen))
 
     # -- life cycle
 

@@ -19,6 +19,10 @@ from qs_screens import button_box, changed_pixels, crop_box, face_share, gold_pi
 BAD_LOG = re.compile(r"error|fail|could not|cannot|missing|not found|exception", re.IGNORECASE)
 
 
+def button_up(s, y):
+    return face_share(s, s.window_shot(), y) > 0.5
+
+
 def box_crop(s, shot):
     return crop_box(shot, button_box(s, MUSIC_ON_Y, widen=1.2))
 
@@ -26,7 +30,7 @@ def box_crop(s, shot):
 def open_options(s):
     s.click_plane(0, MENU_BUTTONS["Options"])
     park(s)
-    wait_until(lambda: face_share(s, s.window_shot(), DONE_Y) > 0.5, 15, what="the options panel")
+    wait_until(lambda: button_up(s, DONE_Y), 15, what="the options panel")
     return park_and_shoot(s)
 
 
@@ -36,7 +40,7 @@ def back_to_menu(s, how):
     else:
         s.key(how)
     park(s)
-    wait_until(lambda: face_share(s, s.window_shot(), MENU_BUTTONS["Start"]) > 0.5, 15,
+    wait_until(lambda: button_up(s, MENU_BUTTONS["Start"]), 15,
                what="the menu after %s" % how)
     return park_and_shoot(s)
 
@@ -93,7 +97,7 @@ def flow_focus_trap(args, size):
         # must not work "Start" or "Options" again unseen.
         back_to_menu(s, "Escape")
         for button, screen_open in (("Start", lambda: s.wait_backdrop("game", 15)),
-                                    ("Options", lambda: wait_until(lambda: face_share(s, s.window_shot(), DONE_Y) > 0.5, 15,
+                                    ("Options", lambda: wait_until(lambda: button_up(s, DONE_Y), 15,
                                                                    what="the options panel"))):
             s.click_plane(0, MENU_BUTTONS[button])
             screen_open()
