@@ -25,12 +25,13 @@ import statistics
 import sys
 import time
 
+from qs_geometry import DONE_Y, MENU_BUTTONS, MUSIC_ON_Y
+from qs_screens import button_box
+
+import bench_table as table
 import frame_bench
 import idle_bench
 import input_latency
-import bench_table as table
-from qs_geometry import DONE_Y, MENU_BUTTONS, MUSIC_ON_Y
-from qs_screens import button_box
 from bench_programs import busy_seconds, run_ns
 
 DEFAULT_CONFIGS = "software:1920x1080,software:2560x1440,opengl:1920x1080"

@@ -35,13 +35,14 @@ import tempfile
 import time
 
 import numpy as np
+from PIL import Image
 
 from leftovers import processes_with
 from qs_check import wait_until
+from qs_flows import park
 from qs_geometry import DONE_Y, MENU_BUTTONS
 from qs_screens import button_box, crop_box
 from qs_session import Session, settings_text
-from PIL import Image
 
 import bench_table as table
 from bench_programs import FrameLog, Program, Reference, peak_rss_mib
@@ -61,7 +62,7 @@ def click_until_changed(s, y_click, y_watch):
     at y_watch changes: the next screen is up."""
     before = button_crop(s, y_watch)
     s.click_plane(0, y_click)
-    s.move(s.size[0] - 3, s.size[1] - 3)  # off every control: no hover look
+    park(s)  # off every control: no hover look
     wait_until(lambda: not np.array_equal(button_crop(s, y_watch), before), 15, 0.05,
                "the screen to change after a click at %s" % y_click)
 
@@ -79,7 +80,7 @@ def go_to(s, screen):
         click_until_changed(s, DONE_Y, DONE_Y)
         s.click_plane(0, MENU_BUTTONS["Start"])
         s.wait_backdrop("game", 15)
-    s.move(s.size[0] - 3, s.size[1] - 3)
+    park(s)
 
 
 def measure_pair(a, b, seconds):

@@ -22,10 +22,11 @@ import statistics
 import sys
 import time
 
-import frame_bench
-import bench_table as table
 from qs_check import check
 from qs_session import Cover, Session, settings_text
+
+import bench_table as table
+import frame_bench
 from bench_programs import FrameLog, Program, busy_seconds, cpu_seconds
 
 DEFAULT_CONFIGS = "software:1280x720,software:320x240,opengl:1280x720,opengl:320x240"

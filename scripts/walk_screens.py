@@ -10,12 +10,13 @@ import argparse
 import os
 import sys
 
+from PIL import Image
 
 from qs_check import E2EFailure, check, wait_until
+from qs_flows import park
 from qs_geometry import DONE_Y, MENU_BUTTONS
-from qs_screens import CLEAR_COLOUR, button_box, colour_mask, crop_box, prompt_pixels
+from qs_screens import face_share, prompt_pixels
 from qs_session import Session, default_game_dir
-from PIL import Image
 
 
 def wait_prompt(s, shown):
@@ -62,21 +63,18 @@ def main():
             save(s, "03_title_prompt.png", wait_prompt(s, shown=True))
             s.key("space")
             s.wait_backdrop("menu", 15)
-            s.move(s.size[0] - 3, s.size[1] - 3)
+            park(s)
             save(s, "04_menu.png", s.wait_stable())
             s.click_plane(0, MENU_BUTTONS["Options"])
-            s.move(s.size[0] - 3, s.size[1] - 3)
-            done = button_box(s, DONE_Y, widen=0.8)
-            wait_until(lambda: colour_mask(crop_box(s.window_shot(), done), CLEAR_COLOUR, 24).mean() > 0.5,
-                       15, what="the options panel")
+            park(s)
+            wait_until(lambda: face_share(s, s.window_shot(), DONE_Y) > 0.5, 15, what="the options panel")
             save(s, "05_options.png", s.wait_stable())
             s.key("Escape")
-            start = button_box(s, MENU_BUTTONS["Start"], widen=0.8)
-            wait_until(lambda: colour_mask(crop_box(s.window_shot(), start), CLEAR_COLOUR, 24).mean() > 0.5,
-                       15, what="the menu after the options")
+            wait_until(lambda: face_share(s, s.window_shot(), MENU_BUTTONS["Start"]) > 0.5, 15,
+                       what="the menu after the options")
             s.click_plane(0, MENU_BUTTONS["Start"])
             s.wait_backdrop("game", 15)
-            s.move(s.size[0] - 3, s.size[1] - 3)
+            park(s)
             save(s, "06_character_sheet.png", s.wait_stable())
             s.key("Escape")
             s.wait_backdrop("menu", 15)
