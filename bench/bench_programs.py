@@ -5,8 +5,10 @@ import os
 import subprocess
 import time
 
-import qs_e2e as q
-import leftovers
+from leftovers import MARKER
+from qs_check import E2EFailure, check, wait_until
+from qs_process import Process
+from qs_session import Xvfb, pointer_to
 
 SCREEN_IMAGES = ["developer_screen.png", "title_screen.png", "menu_screen.png", "game_screen.png",
                  "highlight_green.png", "highlight_none.png"]
@@ -50,9 +52,9 @@ class FrameLog:
 
     def wait_frames(self, count, timeout=60, alive=lambda: True):
         def enough():
-            q.check(alive(), "the program exited before presenting %d frames (%s)" % (count, self.path))
+            check(alive(), "the program exited before presenting %d frames (%s)" % (count, self.path))
             return self.count() >= count
-        q.wait_until(enough, timeout, 0.02, "%d presented frames in %s" % (count, self.path))
+        wait_until(enough, timeout, 0.02, "%d presented frames in %s" % (count, self.path))
 
     def wait_quiet(self, seconds, timeout=10):
         """Waits until no frame has been presented for `seconds`: a game
@@ -60,7 +62,7 @@ class FrameLog:
         def quiet():
             frames = self.read()[1]
             return not frames or time.monotonic_ns() - frames[-1] >= seconds * 1e9
-        q.wait_until(quiet, timeout, 0.02, "no frame for %.1f s in %s" % (seconds, self.path))
+        wait_until(quiet, timeout, 0.02, "no frame for %.1f s in %s" % (seconds, self.path))
 
     def fps_between(self, t0, t1):
         frames = [t for t in self.read()[1] if t0 < t <= t1]
@@ -113,11 +115,11 @@ def peak_rss_mib(pid):
         for line in f:
             if line.startswith("VmHWM:"):
                 return int(line.split()[1]) / 1024.0
-    raise q.E2EFailure("no VmHWM for process %d" % pid)
+    raise E2EFailure("no VmHWM for process %d" % pid)
 
 
 class Program:
-    """A measured process (a q.Process, set once it runs) and its frame log;
+    """A measured process (a Process, set once it runs) and its frame log;
     paused with SIGSTOP."""
 
     def __init__(self, name, log):
@@ -146,13 +148,13 @@ class Reference(Program):
         held = [os.path.join("images", i) for i in SCREEN_IMAGES]
         self.command = [args.reference, driver, str(size[0]), str(size[1]), args.assets_dir, content] + held
         self.env = dict(os.environ, LD_PRELOAD=args.probe, QS_FRAME_LOG=self.log.path)
-        self.env[leftovers.MARKER] = marker
+        self.env[MARKER] = marker
         args.adjust_env(self.env)
         self.out_path = os.path.join(tmp, name + ".log")
         self.cpu = args.game_cpu
         xdir = os.path.join(tmp, name + "_x")
         os.makedirs(xdir)
-        self.xvfb = q.Xvfb(size[0], size[1], xdir)
+        self.xvfb = Xvfb(size[0], size[1], xdir)
         self.env["DISPLAY"] = self.xvfb.name
 
     def start(self):
@@ -160,11 +162,10 @@ class Reference(Program):
         returns its start-up figures."""
         # Its own session, as the game gets from Session: with the kernel's
         # autogroups both are then scheduled as a group of their own.
-        self.process = q.Process(self.command, self.out_path, env=self.env, stdin=subprocess.PIPE, cpu=self.cpu)
+        self.process = Process(self.command, self.out_path, env=self.env, stdin=subprocess.PIPE, cpu=self.cpu)
         self.log.wait_frames(3, 60, self.running)
         # No pointer over any control: the X server starts it mid-screen.
-        self.xvfb.x.screen().root.warp_pointer(self.size[0] - 3, self.size[1] - 3)
-        self.xvfb.x.sync()
+        pointer_to(self.xvfb.x, self.size[0] - 3, self.size[1] - 3)
         return self.log.first_frames()
 
     def running(self):

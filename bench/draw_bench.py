@@ -25,10 +25,13 @@ import statistics
 import sys
 import time
 
+from qs_geometry import DONE_Y, MENU_BUTTONS, MUSIC_ON_Y
+from qs_screens import button_box
+
+import bench_table as table
 import frame_bench
 import idle_bench
 import input_latency
-from frame_bench import q, table
 from bench_programs import busy_seconds, run_ns
 
 DEFAULT_CONFIGS = "software:1920x1080,software:2560x1440,opengl:1920x1080"
@@ -36,8 +39,8 @@ DRAWING = {"on": "on change", "off": "every turn (frame_limit 0)"}
 # What a key changes on a screen: the keys (each undoes the other: the ring
 # moves to the first control, then back round to the last) and the controls
 # whose box the window read-back watches.
-KEYED = {"menu": (("Tab", "shift+Tab"), [q.MENU_BUTTONS["Start"], q.MENU_BUTTONS["Exit"]]),
-         "options": (("Tab", "shift+Tab"), [q.MUSIC_ON_Y, q.DONE_Y])}
+KEYED = {"menu": (("Tab", "shift+Tab"), [MENU_BUTTONS["Start"], MENU_BUTTONS["Exit"]]),
+         "options": (("Tab", "shift+Tab"), [MUSIC_ON_Y, DONE_Y])}
 STILL_CPU_GOAL = 0.5  # % of a core, menu, options and sheet
 BLINK_CPU_GOAL = 3.0  # % of a core, the title at 1920x1080 software
 BLINK_GOAL_TAG = "software 1920x1080"
@@ -56,7 +59,7 @@ GOAL_HEADER = ("figure", "value", "A/A spread", "goal", "result")
 
 def controls_box(s, ys):
     """One box around the buttons at plane heights `ys` and their rings."""
-    boxes = [q.button_box(s, y, widen=1.6) for y in ys]
+    boxes = [button_box(s, y, widen=1.6) for y in ys]
     left, top = min(b[0] for b in boxes), min(b[1] for b in boxes)
     right, bottom = max(b[0] + b[2] for b in boxes), max(b[1] + b[3] for b in boxes)
     return (left, top, right - left, bottom - top)

@@ -35,10 +35,14 @@ import tempfile
 import time
 
 import numpy as np
-
-import qs_e2e as q
-import leftovers
 from PIL import Image
+
+from leftovers import processes_with
+from qs_check import wait_until
+from qs_flows import park
+from qs_geometry import DONE_Y, MENU_BUTTONS
+from qs_screens import button_box, crop_box
+from qs_session import Session, settings_text
 
 import bench_table as table
 from bench_programs import FrameLog, Program, Reference, peak_rss_mib
@@ -50,7 +54,7 @@ WINDOW_PAIRS = [("game/gui", "game", "gui_a"), ("game/plane", "game", "plane_a")
 
 
 def button_crop(s, y):
-    return q.crop_box(s.window_shot(), q.button_box(s, y, widen=0.8))
+    return crop_box(s.window_shot(), button_box(s, y, widen=0.8))
 
 
 def click_until_changed(s, y_click, y_watch):
@@ -58,9 +62,9 @@ def click_until_changed(s, y_click, y_watch):
     at y_watch changes: the next screen is up."""
     before = button_crop(s, y_watch)
     s.click_plane(0, y_click)
-    s.move(s.size[0] - 3, s.size[1] - 3)  # off every control: no hover look
-    q.wait_until(lambda: not np.array_equal(button_crop(s, y_watch), before), 15, 0.05,
-                 "the screen to change after a click at %s" % y_click)
+    park(s)  # off every control: no hover look
+    wait_until(lambda: not np.array_equal(button_crop(s, y_watch), before), 15, 0.05,
+               "the screen to change after a click at %s" % y_click)
 
 
 def go_to(s, screen):
@@ -71,12 +75,12 @@ def go_to(s, screen):
         s.key("space")
         s.wait_backdrop("menu", 15)
     elif screen == "options":
-        click_until_changed(s, q.MENU_BUTTONS["Options"], q.DONE_Y)
+        click_until_changed(s, MENU_BUTTONS["Options"], DONE_Y)
     elif screen == "sheet":
-        click_until_changed(s, q.DONE_Y, q.DONE_Y)
-        s.click_plane(0, q.MENU_BUTTONS["Start"])
+        click_until_changed(s, DONE_Y, DONE_Y)
+        s.click_plane(0, MENU_BUTTONS["Start"])
         s.wait_backdrop("game", 15)
-    s.move(s.size[0] - 3, s.size[1] - 3)
+    park(s)
 
 
 def measure_pair(a, b, seconds):
@@ -154,9 +158,9 @@ def run_once(args, driver, size, game_first, tag):
     try:
         # No frame limit: the references draw as fast as they can, and so
         # must the game for their ratio to mean anything.
-        settings = q.settings_text(w, h, driver, extra="frame_limit 0\n")
-        with q.Session(args.game_dir, args.assets_dir, screen=size, settings=settings,
-                       env={"LD_PRELOAD": args.probe, "QS_FRAME_LOG": log.path}, command=command) as s:
+        settings = settings_text(w, h, driver, extra="frame_limit 0\n")
+        with Session(args.game_dir, args.assets_dir, screen=size, settings=settings,
+                     env={"LD_PRELOAD": args.probe, "QS_FRAME_LOG": log.path}, command=command) as s:
             args.adjust_env(s.env)
             for name, content in REFERENCES:
                 refs[name] = Reference(name, args, driver, size, content, tmp, s.marker)
@@ -188,7 +192,7 @@ def run_once(args, driver, size, game_first, tag):
             # The game ends as a player would end it; nothing of it may stay.
             s.close_request()
             s.wait_exit(30)
-            run["left"] = leftovers.processes_with(s.marker)
+            run["left"] = processes_with(s.marker)
     finally:
         for ref in refs.values():
             ref.close()

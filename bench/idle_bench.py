@@ -22,8 +22,11 @@ import statistics
 import sys
 import time
 
+from qs_check import check
+from qs_session import Cover, Session, settings_text
+
+import bench_table as table
 import frame_bench
-from frame_bench import q, table
 from bench_programs import FrameLog, Program, busy_seconds, cpu_seconds
 
 DEFAULT_CONFIGS = "software:1280x720,software:320x240,opengl:1280x720,opengl:320x240"
@@ -43,9 +46,9 @@ class Game(Program):
     X screen of that size."""
 
     def __init__(self, args, driver, size, limit, stack, fullscreen=False, walk=("title", "menu")):
-        settings = q.settings_text(*(() if fullscreen else size), driver=driver,
-                                   display_type="fullscreen" if fullscreen else "windowed", extra=LIMITS[limit])
-        self.session = s = stack.enter_context(q.Session(
+        settings = settings_text(*(() if fullscreen else size), driver=driver,
+                                 display_type="fullscreen" if fullscreen else "windowed", extra=LIMITS[limit])
+        self.session = s = stack.enter_context(Session(
             args.game_dir, args.assets_dir, screen=size, settings=settings,
             command=["taskset", "-c", str(args.game_cpu), os.path.join(args.game_dir, "quarrystone")]))
         super().__init__("limit " + limit, FrameLog(os.path.join(s.tmp, "frames.log"), size))
@@ -60,7 +63,7 @@ class Game(Program):
             frame_bench.go_to(s, screen)
         found = re.search(r"Drawing at most (\d+) frames a second", s.log())
         self.limit = int(found.group(1)) if found else None
-        q.check((self.limit is None) == (limit == "off"), "the game's log does not match frame_limit %s: %s" % (
+        check((self.limit is None) == (limit == "off"), "the game's log does not match frame_limit %s: %s" % (
             "0" if limit == "off" else "unset", found.group(0) if found else "no limit"))
 
     def hide(self, state):
@@ -69,7 +72,7 @@ class Game(Program):
         if state == "minimised":
             s.xdotool("windowunmap", "--sync", str(s.window))
             return lambda: s.xdotool("windowmap", "--sync", str(s.window))
-        cover = q.Cover(s)
+        cover = Cover(s)
         cover.show()
         return cover.remove
 

@@ -18,7 +18,11 @@ import sys
 import time
 
 
-import qs_e2e as q
+from qs_check import E2EFailure, check
+from qs_flows import argument_parser
+from qs_geometry import DONE_Y, MENU_BUTTONS, MUSIC_ON_Y, PROMPT_Y
+from qs_screens import button_box
+from qs_session import Session
 
 SCREEN = (1024, 768)
 KEYS = ["space", "Escape", "Return", "Tab"] + list("aqwxz")
@@ -26,8 +30,8 @@ CONFIRM_KEYS = ("space", "Return")
 WARM_UP = 0.2
 MAX_GROWTH_KB = 1024
 # Controls worth hitting often; Exit is not among them.
-CONTROLS = [(0, y) for name, y in q.MENU_BUTTONS.items() if name != "Exit"] + [
-    (0, q.MUSIC_ON_Y), (0, q.DONE_Y), (0, q.PROMPT_Y)]
+CONTROLS = [(0, y) for name, y in MENU_BUTTONS.items() if name != "Exit"] + [
+    (0, MUSIC_ON_Y), (0, DONE_Y), (0, PROMPT_Y)]
 
 
 def rss_kb(pid):
@@ -35,7 +39,7 @@ def rss_kb(pid):
         for line in f:
             if line.startswith("VmRSS:"):
                 return int(line.split()[1])
-    raise q.E2EFailure("no VmRSS for process %d" % pid)
+    raise E2EFailure("no VmRSS for process %d" % pid)
 
 
 class Walker:
@@ -50,7 +54,7 @@ class Walker:
         self.held = []
         self.tabbed = False
         self.events = 0
-        x, y, bw, bh = q.button_box(s, q.MENU_BUTTONS["Exit"], widen=1.8)
+        x, y, bw, bh = button_box(s, MENU_BUTTONS["Exit"], widen=1.8)
         self.exit_box = (x, y, x + bw, y + bh)
 
     def _on_exit(self, px, py):
@@ -116,7 +120,7 @@ def soak(args):
     rng = random.Random(args.seed)
     duration = args.minutes * 60.0
     print("soak: %.1f minutes, seed %d" % (args.minutes, args.seed), flush=True)
-    with q.Session(args.game_dir, args.assets_dir, screen=SCREEN) as s:
+    with Session(args.game_dir, args.assets_dir, screen=SCREEN) as s:
         s.start()
         s.wait_backdrop("title", 60)
         pid = s.proc.pid
@@ -128,8 +132,8 @@ def soak(args):
             if not s.running():
                 code = s.proc.returncode
                 how = "was killed by signal %d" % -code if code < 0 else "exited with status %d" % code
-                raise q.E2EFailure("the game %s during the walk after %d events; log:\n%s"
-                                   % (how, walker.events, s.log()))
+                raise E2EFailure("the game %s during the walk after %d events; log:\n%s"
+                                 % (how, walker.events, s.log()))
             walker.step()
             now = time.monotonic()
             if warm_rss is None and now - start >= WARM_UP * duration:
@@ -146,23 +150,21 @@ def soak(args):
         growth = end_rss - warm_rss
         print("minutes %.1f, events %d, VmRSS at warm-up %d kB, at end %d kB, growth %+d kB"
               % (minutes, walker.events, warm_rss, end_rss, growth), flush=True)
-        q.check(growth < MAX_GROWTH_KB, "resident memory grew by %d kB after the warm-up" % growth)
+        check(growth < MAX_GROWTH_KB, "resident memory grew by %d kB after the warm-up" % growth)
         s.close_request()
         status = s.wait_exit(30)
-        q.check(status == 0, "a close request after the soak ended the game with status %s" % status)
+        check(status == 0, "a close request after the soak ended the game with status %s" % status)
     print("soak passed")
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = argument_parser(__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("minutes", nargs="?", type=float, default=30.0)
     ap.add_argument("--seed", type=int, default=20240611)
-    ap.add_argument("--game-dir", default=q.default_game_dir())
-    ap.add_argument("--assets-dir", default=q.default_assets_dir())
     args = ap.parse_args()
     try:
         soak(args)
-    except q.E2EFailure as failure:
+    except E2EFailure as failure:
         print("soak FAILED: %s" % failure, flush=True)
         return 1
     return 0

@@ -10,25 +10,29 @@ import argparse
 import os
 import sys
 
-
-import qs_e2e as q
 from PIL import Image
+
+from qs_check import E2EFailure, check, wait_until
+from qs_flows import park
+from qs_geometry import DONE_Y, MENU_BUTTONS
+from qs_screens import face_share, prompt_pixels
+from qs_session import Session, default_game_dir
 
 
 def wait_prompt(s, shown):
-    def check():
+    def as_wanted():
         shot = s.window_shot()
-        pixels = q.prompt_pixels(s, shot)
+        pixels = prompt_pixels(s, shot)
         return shot if (pixels > 60 if shown else pixels < 20) else None
 
-    return q.wait_until(check, 10, 0.02, "the title with the prompt %s" % ("shown" if shown else "hidden"))
+    return wait_until(as_wanted, 10, 0.02, "the title with the prompt %s" % ("shown" if shown else "hidden"))
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("outdir")
     ap.add_argument("--size", default="1920x1200", help="X screen and window size, WxH")
-    ap.add_argument("--game-dir", default=q.default_game_dir())
+    ap.add_argument("--game-dir", default=default_game_dir())
     ap.add_argument("--assets-dir", default=None,
                     help="generated assets (default: assets/ beside the game folder)")
     args = ap.parse_args()
@@ -48,39 +52,36 @@ def main():
         saved.append(path)
 
     try:
-        with q.Session(game_dir, assets_dir, screen=size) as s:
+        with Session(game_dir, assets_dir, screen=size) as s:
             s.start()
             save(s, "01_splash.png", s.wait_backdrop("splash", 60))
             title = s.wait_backdrop("title", 30)
             # The prompt is hidden for the title's first half second.
-            if q.prompt_pixels(s, title) >= 20:
+            if prompt_pixels(s, title) >= 20:
                 title = wait_prompt(s, shown=False)
             save(s, "02_title.png", title)
             save(s, "03_title_prompt.png", wait_prompt(s, shown=True))
             s.key("space")
             s.wait_backdrop("menu", 15)
-            s.move(s.size[0] - 3, s.size[1] - 3)
+            park(s)
             save(s, "04_menu.png", s.wait_stable())
-            s.click_plane(0, q.MENU_BUTTONS["Options"])
-            s.move(s.size[0] - 3, s.size[1] - 3)
-            done = q.button_box(s, q.DONE_Y, widen=0.8)
-            q.wait_until(lambda: q.colour_mask(q.crop_box(s.window_shot(), done), q.CLEAR_COLOUR, 24).mean() > 0.5,
-                         15, what="the options panel")
+            s.click_plane(0, MENU_BUTTONS["Options"])
+            park(s)
+            wait_until(lambda: face_share(s, s.window_shot(), DONE_Y) > 0.5, 15, what="the options panel")
             save(s, "05_options.png", s.wait_stable())
             s.key("Escape")
-            start = q.button_box(s, q.MENU_BUTTONS["Start"], widen=0.8)
-            q.wait_until(lambda: q.colour_mask(q.crop_box(s.window_shot(), start), q.CLEAR_COLOUR, 24).mean() > 0.5,
-                         15, what="the menu after the options")
-            s.click_plane(0, q.MENU_BUTTONS["Start"])
+            wait_until(lambda: face_share(s, s.window_shot(), MENU_BUTTONS["Start"]) > 0.5, 15,
+                       what="the menu after the options")
+            s.click_plane(0, MENU_BUTTONS["Start"])
             s.wait_backdrop("game", 15)
-            s.move(s.size[0] - 3, s.size[1] - 3)
+            park(s)
             save(s, "06_character_sheet.png", s.wait_stable())
             s.key("Escape")
             s.wait_backdrop("menu", 15)
-            s.click_plane(0, q.MENU_BUTTONS["Exit"])
+            s.click_plane(0, MENU_BUTTONS["Exit"])
             status = s.wait_exit(30)
-            q.check(status == 0, "Exit ended the game with status %s" % status)
-    except q.E2EFailure as failure:
+            check(status == 0, "Exit ended the game with status %s" % status)
+    except E2EFailure as failure:
         print("walk_screens: FAILED: %s" % failure, file=sys.stderr)
         for path in saved:
             print(path)

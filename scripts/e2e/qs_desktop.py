@@ -17,7 +17,10 @@ import numpy as np
 import Xlib.ext
 from Xlib import X, display as xdisplay
 
-import qs_e2e as q
+from qs_check import E2EFailure, check, wait_until
+from qs_process import Process, start_session_bus
+from qs_screens import BackdropClassifier, colour_mask
+from qs_session import GAME_TITLE, Session, absolute_geometry, grab, window_named
 
 
 # A panel colour no game screen has: "covered or not" becomes a pixel count.
@@ -31,8 +34,11 @@ def skip_sub_event_extensions():
     differently (XWayland after Xvfb) fails, and every connection after it.
     The desktop tests use neither of the two extensions that have
     sub-events, so their connections leave them out. Called before the
-    first connection."""
-    Xlib.ext.__extensions__ = [e for e in Xlib.ext.__extensions__ if e[0] not in ("RANDR", "XFIXES")]
+    first connection; returns the table as it was, for the session to put
+    back when it closes."""
+    before = Xlib.ext.__extensions__
+    Xlib.ext.__extensions__ = [e for e in before if e[0] not in ("RANDR", "XFIXES")]
+    return before
 
 
 def top_level(win):
@@ -45,18 +51,20 @@ def top_level(win):
         win = tree.parent
 
 
-class DesktopSession(q.Session):
+class DesktopSession(Session):
     """A game session on a desktop: the game's window may be framed, placed
     anywhere, or live on an XWayland server of a compositor. Coordinates
-    given to the input methods are window pixels, as in q.Session;
+    given to the input methods are window pixels, as in Session;
     window_shot() is the game window's own pixels, screen_shot() the whole
     screen as the desktop composes it."""
 
     def __init__(self, game_dir, assets_dir, screen=(1280, 800), **kwargs):
-        skip_sub_event_extensions()
+        # Both put back by close(): what comes after the session sees the
+        # process as it was.
         self.saved_xauthority = os.environ.get("XAUTHORITY")
-        super().__init__(game_dir, assets_dir, screen=screen, **kwargs)
+        self.saved_extensions = skip_sub_event_extensions()
         self.extras = []
+        super().__init__(game_dir, assets_dir, screen=screen, **kwargs)
         self.outer_root = self.xvfb.root  # where the composed screen is read
         # The desktop programs read and write their settings here, never in
         # the user's own home.
@@ -76,12 +84,12 @@ class DesktopSession(q.Session):
         """Starts one desktop program on the session's display."""
         full_env = dict(self.env)
         full_env.update(env or {})
-        proc = q.Process(argv, os.path.join(self.tmp, name + ".log"), env=full_env)
+        proc = Process(argv, os.path.join(self.tmp, name + ".log"), env=full_env)
         self.extras.append(proc)
         return proc
 
     def _start_session_bus(self):
-        bus, address = q.start_session_bus(self.tmp, self.env)
+        bus, address = start_session_bus(self.tmp, self.env)
         self.extras.append(bus)
         # GTK programs would start the accessibility bus too.
         self.env.update(DBUS_SESSION_BUS_ADDRESS=address, NO_AT_BRIDGE="1")
@@ -89,12 +97,12 @@ class DesktopSession(q.Session):
     def wait_window_manager(self, timeout=30):
         """Waits until an EWMH window manager runs (_NET_SUPPORTING_WM_CHECK
         names a live window)."""
-        check = self.gx.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        wm_check = self.gx.intern_atom("_NET_SUPPORTING_WM_CHECK")
 
         def running():
             for proc in self.extras:
-                q.check(proc.running(), "%s ended early:\n%s" % (proc.argv[0], proc.log()[-2000:]))
-            prop = self.gx.screen().root.get_full_property(check, X.AnyPropertyType)
+                check(proc.running(), "%s ended early:\n%s" % (proc.argv[0], proc.log()[-2000:]))
+            prop = self.gx.screen().root.get_full_property(wm_check, X.AnyPropertyType)
             if not prop or not prop.value:
                 return False
             try:
@@ -103,7 +111,7 @@ class DesktopSession(q.Session):
             except Exception:
                 return False
 
-        q.wait_until(running, timeout, 0.1, "the window manager")
+        wait_until(running, timeout, 0.1, "the window manager")
 
     def start_openbox(self):
         self.run("openbox", ["openbox", "--sm-disable"])
@@ -121,7 +129,7 @@ class DesktopSession(q.Session):
                     "panel_size = 100%% 40\npanel_background_id = 1\nwm_menu = 0\n"
                     "task_background_id = 0\ntask_text = 0\n" % (monitor, position))
         self.run("tint2", ["tint2", "-c", config])
-        q.wait_until(lambda: self.panel_pixels() > 1000, 30, 0.1, "the tint2 panel")
+        wait_until(lambda: self.panel_pixels() > 1000, 30, 0.1, "the tint2 panel")
 
     def start_metacity(self):
         self.run("metacity", ["metacity", "--sm-disable", "--replace"])
@@ -131,7 +139,7 @@ class DesktopSession(q.Session):
         self.run("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"])
         self.wait_window_manager()
         owner = lambda: self.gx.get_selection_owner(self.gx.intern_atom("_NET_WM_CM_S0")) != X.NONE
-        q.wait_until(owner, 30, 0.1, "xfwm4's compositor")
+        wait_until(owner, 30, 0.1, "xfwm4's compositor")
 
     def start_icewm(self):
         self.run("icewm", ["icewm"])
@@ -155,7 +163,7 @@ class DesktopSession(q.Session):
         self.run("i3", ["i3", "-c", config])
         self.wait_window_manager()
         self.run("xterm", ["xterm", "-T", TERMINAL_TITLE])
-        q.wait_until(lambda: q.window_named(self.gx.screen().root, TERMINAL_TITLE), 30, 0.1, "the terminal")
+        wait_until(lambda: window_named(self.gx.screen().root, TERMINAL_TITLE), 30, 0.1, "the terminal")
 
     def start_weston(self):
         """weston nested in this session's Xvfb (x11 backend, pixman), with
@@ -176,7 +184,7 @@ class DesktopSession(q.Session):
                  env={"XDG_RUNTIME_DIR": runtime})
 
         def xwayland_display():
-            q.check(self.extras[-1].running(), "weston ended early:\n" + self.extras[-1].log()[-2000:])
+            check(self.extras[-1].running(), "weston ended early:\n" + self.extras[-1].log()[-2000:])
             try:
                 with open(log) as f:
                     for line in f:
@@ -186,8 +194,8 @@ class DesktopSession(q.Session):
                 pass
             return None
 
-        name = q.wait_until(xwayland_display, 30, 0.1, "weston's XWayland display")
-        q.wait_until(lambda: self.panel_pixels() > 1000, 30, 0.1, "weston's panel")
+        name = wait_until(xwayland_display, 30, 0.1, "weston's XWayland display")
+        wait_until(lambda: self.panel_pixels() > 1000, 30, 0.1, "weston's panel")
         self._use_game_display(name)
         self.wait_window_manager()
 
@@ -202,14 +210,14 @@ class DesktopSession(q.Session):
                           env={"XDG_RUNTIME_DIR": runtime})
 
         def ready():
-            q.check(mutter.running(), "mutter ended early:\n" + mutter.log()[-2000:])
+            check(mutter.running(), "mutter ended early:\n" + mutter.log()[-2000:])
             auth = [n for n in os.listdir(runtime) if n.startswith(".mutter-Xwaylandauth.")]
             for line in mutter.log().splitlines():
                 if "Using public X11 display" in line and auth:
                     return line.split("display ", 1)[1].split(",", 1)[0], os.path.join(runtime, auth[0])
             return None
 
-        name, auth = q.wait_until(ready, 60, 0.1, "mutter's XWayland display")
+        name, auth = wait_until(ready, 60, 0.1, "mutter's XWayland display")
         # python-xlib reads the cookie file from the environment, as the game does.
         os.environ["XAUTHORITY"] = self.env["XAUTHORITY"] = auth
         self._use_game_display(name)
@@ -218,7 +226,7 @@ class DesktopSession(q.Session):
 
     def _use_game_display(self, name):
         self.env["DISPLAY"] = name
-        self.gx = q.wait_until(lambda: self._connect(name), 30, 0.2, "a connection to " + name)
+        self.gx = wait_until(lambda: self._connect(name), 30, 0.2, "a connection to " + name)
 
     @staticmethod
     def _connect(name):
@@ -232,39 +240,40 @@ class DesktopSession(q.Session):
     def frame_geometry(self):
         """Geometry of what the window manager put around the window (the
         window's own when nothing was)."""
-        return q.absolute_geometry(top_level(self.window_object()))
+        return absolute_geometry(top_level(self.window_object()))
 
     def window_shot(self, box=None):
         """The game window's own pixels (or box = (x, y, w, h) of them)."""
         x, y, w, h = box if box else (0, 0) + tuple(self.size)
-        return q.grab(self.window_object(), (x, y, w, h))
+        return grab(self.window_object(), (x, y, w, h))
 
     def screen_shot(self, box=None):
         """The whole screen (or box = (x, y, w, h) of it) as the desktop
         shows it."""
-        q.check(self.outer_root is not None, "this desktop shows nothing on the test's X server")
-        return q.grab(self.outer_root, box)
+        check(self.outer_root is not None, "this desktop shows nothing on the test's X server")
+        return grab(self.outer_root, box)
 
     def panel_pixels(self, box=None):
         """Panel-coloured pixels on the screen (or in box = (x, y, w, h))."""
-        return int(q.colour_mask(self.screen_shot(box), PANEL_RGB, 30).sum())
+        return int(colour_mask(self.screen_shot(box), PANEL_RGB, 30).sum())
 
     def click_screen(self, rx, ry):
         """A click at a point of the screen (not of the game window)."""
-        self.xdotool("mousemove", str(rx), str(ry), "click", "1")
+        self.move_pointer(rx, ry)
+        self.click_here()
 
     def wmctrl_close(self):
         """The window manager's own close (_NET_CLOSE_WINDOW), as a task bar
         sends it."""
-        result = subprocess.run(["wmctrl", "-c", q.GAME_TITLE], env=self.env, capture_output=True, timeout=20)
-        q.check(result.returncode == 0, "wmctrl -c failed: " + result.stderr.decode().strip())
+        result = subprocess.run(["wmctrl", "-c", GAME_TITLE], env=self.env, capture_output=True, timeout=20)
+        check(result.returncode == 0, "wmctrl -c failed: " + result.stderr.decode().strip())
 
     # -- what the desktop reads from the window
 
     def xprop(self):
         result = subprocess.run(["xprop", "-id", str(self.window)], env=self.env, capture_output=True,
                                 timeout=20)
-        q.check(result.returncode == 0, "xprop failed: " + result.stderr.decode().strip())
+        check(result.returncode == 0, "xprop failed: " + result.stderr.decode().strip())
         return result.stdout.decode("utf-8", "replace")
 
     def net_wm_state(self):
@@ -294,9 +303,9 @@ class DesktopSession(q.Session):
                     and self.frame_geometry() == area)
 
         try:
-            q.wait_until(covers, timeout, 0.1, "the window to go full-screen")
-        except q.E2EFailure as failure:
-            raise q.E2EFailure("%s (state %s, window %s, frame %s)" % (
+            wait_until(covers, timeout, 0.1, "the window to go full-screen")
+        except E2EFailure as failure:
+            raise E2EFailure("%s (state %s, window %s, frame %s)" % (
                 failure, self.net_wm_state(), self.window_geometry(), self.frame_geometry()))
         self.use_window_size()
 
@@ -306,7 +315,7 @@ class DesktopSession(q.Session):
         size = tuple(self.window_geometry()[2:])
         if size != tuple(self.size):
             self.size = size
-            self.classifier = q.BackdropClassifier(self.assets_dir, *size)
+            self.classifier = BackdropClassifier(self.assets_dir, *size)
 
     def client_list(self):
         """The windows the window manager manages (_NET_CLIENT_LIST)."""
@@ -317,7 +326,7 @@ class DesktopSession(q.Session):
         """(x, y, w, h) of the first desktop's _NET_WORKAREA: the screen less
         the panels."""
         prop = self.gx.screen().root.get_full_property(self.gx.intern_atom("_NET_WORKAREA"), X.AnyPropertyType)
-        q.check(prop and len(prop.value) >= 4, "the window manager sets no _NET_WORKAREA")
+        check(prop and len(prop.value) >= 4, "the window manager sets no _NET_WORKAREA")
         return tuple(prop.value[:4])
 
     def title_bar_buttons(self):
@@ -331,7 +340,7 @@ class DesktopSession(q.Session):
             for child in win.query_tree().children:
                 if child.id == self.window or child.get_attributes().map_state != X.IsViewable:
                     continue
-                x, y, w, h = q.absolute_geometry(child)
+                x, y, w, h = absolute_geometry(child)
                 if 12 <= w <= 40 and 12 <= h <= 40 and y + h <= client_top:
                     found.append((x + w // 2, y + h // 2))
                 visit(child)
@@ -342,7 +351,7 @@ class DesktopSession(q.Session):
     # -- life cycle
 
     def close(self):
-        """The desktop's programs, then (q.Session) the game, the X server and
+        """The desktop's programs, then (Session) the game, the X server and
         the scratch folder."""
         try:
             for proc in reversed(getattr(self, "extras", [])):
@@ -352,7 +361,10 @@ class DesktopSession(q.Session):
                 os.environ.pop("XAUTHORITY", None)
             else:
                 os.environ["XAUTHORITY"] = self.saved_xauthority
-            super().close()
+            try:
+                super().close()
+            finally:
+                Xlib.ext.__extensions__ = self.saved_extensions
 
     def desktop_logs(self):
         return "\n".join("--- %s\n%s" % (p.argv[0], p.log()[-1500:]) for p in getattr(self, "extras", []))

@@ -1,4 +1,5 @@
-"""Reading the game's texts from screenshots with tesseract."""
+"""Reading the game's texts from screenshots with tesseract, alone or drawn
+in one colour over a known backdrop."""
 import os
 import shutil
 import subprocess
@@ -6,6 +7,8 @@ import tempfile
 
 import numpy as np
 from PIL import Image
+
+from qs_screens import crop_box
 
 OCR_ENV = dict(os.environ, OMP_THREAD_LIMIT="1")
 
@@ -69,3 +72,41 @@ def ocr_stack(images, scale=3, whitelist=None, gap=None):
 
 def normalise_text(text):
     return " ".join(text.replace("—", "-").replace("–", "-").split())
+
+
+def coverage(s, shot, box, rgb, screen_name, floor=0.3):
+    """How much of colour rgb each pixel in box carries over the backdrop
+    image (0..1): the anti-aliased text drawn there, without the picture. The
+    pixel is modelled as ref + a * (rgb - ref); a is its projection."""
+    crop = crop_box(shot, box).astype(np.float32)
+    ref = crop_box(s.classifier.full[screen_name], box).astype(np.float32)
+    towards = np.array(rgb, dtype=np.float32) - ref
+    norm = (towards * towards).sum(axis=2)
+    alpha = ((crop - ref) * towards).sum(axis=2) / np.maximum(norm, 1.0)
+    # Where the picture is already close to the colour nothing can be told.
+    alpha[norm < 40.0 ** 2] = 0.0
+    alpha = np.clip(alpha, 0.0, 1.0)
+    alpha[alpha < floor] = 0.0
+    return alpha
+
+
+def read_texts(s, shot, boxes, rgb, screen_name, whitelist=None):
+    """The text of one colour in each box: the most common OCR reading over a
+    few upscalings and coverage floors, since a single reading of a lone small
+    digit in this font slips now and then. Returns (texts, all readings)."""
+    variants = []
+    for floor in (0.15, 0.3):
+        images = [(255.0 * (1.0 - coverage(s, shot, box, rgb, screen_name, floor=floor))).astype(np.uint8)
+                  for box in boxes]
+        for scale in (2, 3):
+            variants.append(ocr_stack(images, scale=scale, whitelist=whitelist))
+    texts = []
+    readings = list(zip(*variants))
+    for options in readings:
+        texts.append(max(set(options), key=options.count))
+    return texts, readings
+
+
+def read_text(s, shot, box, rgb, screen_name, whitelist=None):
+    texts, readings = read_texts(s, shot, [box], rgb, screen_name, whitelist)
+    return texts[0], list(readings[0])

@@ -28,16 +28,19 @@ def _pinned(cpu):
 class Process:
     """One program in a process group of its own, its output (stdout and
     stderr) in log_path. cpu: pin it to that CPU. stdin: DEVNULL unless
-    given (subprocess.PIPE to write to it); pass_fds: descriptors it
-    inherits."""
+    given (subprocess.PIPE to write to it); stdout: a file its standard
+    output goes to instead of the log (a recorder's data); pass_fds:
+    descriptors it inherits."""
 
-    def __init__(self, argv, log_path, env=None, cwd=None, stdin=subprocess.DEVNULL, pass_fds=(), cpu=None):
+    def __init__(self, argv, log_path, env=None, cwd=None, stdin=subprocess.DEVNULL, stdout=None, pass_fds=(),
+                 cpu=None):
         self.argv = list(argv)
         self.log_path = log_path
         self._log = open(log_path, "wb")
         try:
-            self.proc = subprocess.Popen(self.argv, env=env, cwd=cwd, stdin=stdin, stdout=self._log,
-                                         stderr=subprocess.STDOUT, pass_fds=pass_fds, start_new_session=True,
+            self.proc = subprocess.Popen(self.argv, env=env, cwd=cwd, stdin=stdin,
+                                         stdout=self._log if stdout is None else stdout, stderr=self._log,
+                                         pass_fds=pass_fds, start_new_session=True,
                                          preexec_fn=die_with_parent if cpu is None else _pinned(cpu))
         except BaseException:
             self._log.close()

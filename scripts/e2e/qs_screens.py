@@ -6,7 +6,7 @@ import numpy as np
 from PIL import Image
 
 import game_sources
-from qs_geometry import backdrop_rect, letter_x_size, text_point, PROMPT_Y
+from qs_geometry import PROMPT_Y, backdrop_rect, letter_x_size, text_point
 
 CLEAR_COLOUR = (0x3F, 0x3F, 0x3F)
 # The four backdrops by the names the tests give them, from the game's own list.
@@ -76,6 +76,18 @@ class BackdropClassifier:
         return None
 
 
+def changed_pixels(a, b):
+    """How many pixels differ by more than filtering noise between two shots."""
+    diff = np.abs(a.astype(np.int16) - b.astype(np.int16)).max(axis=2)
+    return int((diff > 24).sum())
+
+
+def gold_pixels(crop):
+    """Pixels of the gold tick of a checked box."""
+    r, g, b = (crop[:, :, i].astype(np.int16) for i in range(3))
+    return int(((r > 170) & (g > 110) & (b < 110) & (r - b > 90)).sum())
+
+
 def colour_mask(shot, rgb, tolerance=40):
     diff = np.abs(shot.astype(np.int16) - np.array(rgb, dtype=np.int16)).max(axis=2)
     return diff <= tolerance
@@ -124,4 +136,11 @@ def button_box(session, y_plane, widen=1.3):
     return (max(0, cx - half_w), max(0, cy - half_h), 2 * half_w, 2 * half_h)
 
 
-# One thread: tesseract's OpenMP threads only fight over a busy machine.
+
+
+def face_share(session, shot, y_plane):
+    """The share of the box around the button at plane (0, y) that shows a
+    button's dark face (the clear colour): above 0.5 the button is up, below
+    0.2 it is gone."""
+    crop = crop_box(shot, button_box(session, y_plane, widen=0.8))
+    return float(colour_mask(crop, CLEAR_COLOUR, 24).mean())

@@ -16,12 +16,12 @@ from PIL import Image
 from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import xtest
 
-import leftovers
-from game_sources import game_title
+from leftovers import MARKER, end_all, new_marker
 from qs_check import E2EFailure, check, wait_until
 from qs_geometry import text_point
 from qs_process import Process
 from qs_screens import BackdropClassifier
+from game_sources import game_title
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -99,6 +99,20 @@ def grab(root, box=None):
     # 24-bit depth is stored as 32-bit little-endian pixels: B, G, R, pad.
     raw = np.frombuffer(reply.data, dtype=np.uint8).reshape(h, w, 4)
     return raw[:, :, 2::-1].copy()
+
+
+def pointer_to(x, rx, ry):
+    """XTEST motion of the pointer of connection x to a point of its screen,
+    as a mouse (and xdotool) moves it; returns once the server has it, which
+    is not yet the pointer there (see Session.move_pointer)."""
+    xtest.fake_input(x, X.MotionNotify, x=int(rx), y=int(ry))
+    x.sync()
+
+
+def press_button(x, button, down=True):
+    """XTEST press (or release) of a mouse button over connection x."""
+    xtest.fake_input(x, X.ButtonPress if down else X.ButtonRelease, button)
+    x.sync()
 
 
 def send_close_request(x, window_id):
@@ -238,22 +252,22 @@ class Session:
             prepare(self.workdir)
         self.env = dict(os.environ)
         # Everything the game starts inherits it: close() ends what is left.
-        self.marker = leftovers.new_marker()
-        self.env[leftovers.MARKER] = self.marker
+        self.marker = new_marker()
+        self.env[MARKER] = self.marker
         if dummy_audio:
             self.env["SDL_AUDIODRIVER"] = "dummy"
         if env:
             self.env.update(env)
         try:
             self.xvfb = x_server(screen[0], screen[1], self.tmp)
+            self.env["DISPLAY"] = self.xvfb.name
+            self.gx = self.xvfb.x  # the X server the game talks to
+            # Built ahead for the size the window should get, so that the
+            # first frames can be told apart the moment the window shows.
+            self.classifier = BackdropClassifier(self.assets_dir, *(expect_size or screen))
         except BaseException:
             self.close()
             raise
-        self.env["DISPLAY"] = self.xvfb.name
-        self.gx = self.xvfb.x  # the X server the game talks to
-        # Built ahead for the size the window should get, so that the first
-        # frames can be told apart the moment the window shows.
-        self.classifier = BackdropClassifier(self.assets_dir, *(expect_size or screen))
 
     # -- life cycle
 
@@ -306,7 +320,7 @@ class Session:
             if getattr(self, "game_process", None):
                 self.game_process.kill()
             if getattr(self, "marker", None):
-                leftovers.end_all(self.marker)
+                end_all(self.marker)
         finally:
             if self.xvfb:
                 self.xvfb.stop()
@@ -356,7 +370,9 @@ class Session:
         send_close_request(self.gx, self.window)
 
     # -- input, in window pixels (a window smaller than the screen sits in
-    # its middle)
+    # its middle). The pointer and its buttons go through XTEST straight
+    # from this process (pointer_to, press_button), as xdotool would send
+    # them; keys by name through xdotool.
 
     def point(self, x, y):
         """Window pixel of a point on the text plane."""
@@ -373,10 +389,10 @@ class Session:
 
     def move_pointer(self, rx, ry):
         """The pointer to a point of the screen; waits until it is there."""
-        # Not `--sync`: that waits for motion, and hangs for seconds when the
-        # pointer is already there. The server's own pointer is checked instead.
-        # XWayland drops a warp now and then while the compositor is still
-        # placing a window: the move is sent again each second until it lands.
+        # The server's own pointer is checked: motion events would not come
+        # when the pointer is already there. XWayland drops a move now and
+        # then while the compositor is still placing a window: the move is
+        # sent again each second until it lands.
         sent = [0.0]
 
         def arrived():
@@ -384,7 +400,7 @@ class Session:
             if (pointer.root_x, pointer.root_y) == (rx, ry):
                 return True
             if time.monotonic() - sent[0] >= 1.0:
-                self.xdotool("mousemove", str(rx), str(ry))
+                pointer_to(self.gx, rx, ry)
                 sent[0] = time.monotonic()
             return False
 
@@ -392,14 +408,20 @@ class Session:
 
     def mouse_down(self, px, py, button=1):
         self.move(px, py)
-        self.xdotool("mousedown", str(button))
+        press_button(self.gx, button)
 
     def mouse_up(self, button=1):
-        self.xdotool("mouseup", str(button))
+        press_button(self.gx, button, down=False)
 
     def click(self, px, py, button=1):
         self.move(px, py)
-        self.xdotool("click", str(button))
+        self.click_here(button)
+
+    def click_here(self, button=1):
+        """A click where the pointer is, held as long as xdotool holds one."""
+        press_button(self.gx, button)
+        time.sleep(0.012)
+        press_button(self.gx, button, down=False)
 
     def click_plane(self, x, y, button=1):
         self.click(*self.point(x, y), button=button)
@@ -413,14 +435,14 @@ class Session:
     def key(self, key):
         self.xdotool("key", key)
 
-    # The same XTEST input xdotool sends, straight from this process: for the
-    # few places where a process start per event (slow on a busy machine)
-    # would blur a timing.
+    # Input that does not wait to be seen: for the few places where a wait
+    # or a process start per event (slow on a busy machine) would blur a
+    # timing.
 
     def quick_key(self, key, hold=0.0):
         """Taps `key`, or a chord such as "shift+Tab" as xdotool writes it;
         held for `hold` seconds, the presses reach the server first."""
-        x = self.xvfb.x
+        x = self.gx
         names = ["Shift_L" if k == "shift" else k for k in key.split("+")]
         codes = [x.keysym_to_keycode(XK.string_to_keysym(k)) for k in names]
         check(all(codes), "no keycode for %r" % key)
@@ -434,11 +456,9 @@ class Session:
         x.sync()
 
     def quick_click(self, px, py, button=1):
-        x = self.xvfb.x
-        xtest.fake_input(x, X.MotionNotify, x=int(px), y=int(py))
-        xtest.fake_input(x, X.ButtonPress, button)
-        xtest.fake_input(x, X.ButtonRelease, button)
-        x.sync()
+        pointer_to(self.gx, self.origin[0] + int(px), self.origin[1] + int(py))
+        press_button(self.gx, button)
+        press_button(self.gx, button, down=False)
 
     # -- screens
 

@@ -91,7 +91,7 @@ class Xorg(XServer):
 
     @staticmethod
     def starter(monitors):
-        """The x_server argument of a q.Session on such a server."""
+        """The x_server argument of a Session on such a server."""
         return lambda _width, _height, log_dir: Xorg(monitors, log_dir)
 
 

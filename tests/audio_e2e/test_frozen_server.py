@@ -13,14 +13,14 @@ wedged server or a stalled Bluetooth sink leaves it) never holds the game:
   SIGTERM at once
 
 Each ends with status 143. The server runs again (SIGCONT) whatever happens."""
-import argparse
-import os
 import signal
 import sys
 import time
 
-import qs_e2e as q
-from test_music_heard import DEVICE_LOST, SoundServer
+from qs_check import E2EFailure, check, wait_until
+from qs_flows import argument_parser
+from qs_session import Session, settings_text
+from qs_sound import DEVICE_LOST, SoundServer
 
 BASS_OK = "BASS was successfully initialized"
 BASS_FAILED = "ERROR: BASS initialization failed"
@@ -28,15 +28,14 @@ STOP_WITHIN = 2.0
 
 
 class FrozenServer(SoundServer):
-    def pid(self):
-        with open(os.path.join(self.dir, "pulse", "pid")) as f:
-            return int(f.read().split()[0])
+    """PulseAudio that can be stopped dead (SIGSTOP) and let go on again."""
 
     def freeze(self):
-        os.kill(self.pid(), signal.SIGSTOP)
+        self.processes[0].pause()
 
     def thaw(self):
-        os.kill(self.pid(), signal.SIGCONT)
+        for proc in self.processes:
+            proc.resume()
 
 
 def sigterm_ends_game(game):
@@ -44,9 +43,9 @@ def sigterm_ends_game(game):
     game.proc.send_signal(signal.SIGTERM)
     try:
         status = game.wait_exit(STOP_WITHIN)
-    except q.E2EFailure:
-        raise q.E2EFailure("SIGTERM did not end the game within %.0f s; log:\n%s" % (STOP_WITHIN, game.log()))
-    q.check(status == 128 + signal.SIGTERM, "SIGTERM ended the game with status %s; log:\n%s" % (status, game.log()))
+    except E2EFailure:
+        raise E2EFailure("SIGTERM did not end the game within %.0f s; log:\n%s" % (STOP_WITHIN, game.log()))
+    check(status == 128 + signal.SIGTERM, "SIGTERM ended the game with status %s; log:\n%s" % (status, game.log()))
     return time.monotonic() - sent
 
 
@@ -55,13 +54,13 @@ def to_menu_silent(server, game):
     game.click(20, 20)
     game.wait_backdrop("menu", timeout=10)
     log = game.log()
-    q.check(log.count(BASS_FAILED) == 1 and BASS_OK not in log, "not the one failure line; log:\n%s" % log)
+    check(log.count(BASS_FAILED) == 1 and BASS_OK not in log, "not the one failure line; log:\n%s" % log)
 
 
 def to_title_playing(server, game):
     game.wait_backdrop("title", timeout=30)
     server.wait_level(True, 20, "music on the title")
-    q.check(BASS_OK in game.log(), "the sound device did not open")
+    check(BASS_OK in game.log(), "the sound device did not open")
 
 
 CASES = [
@@ -70,7 +69,7 @@ CASES = [
     ("frozen before the start, SIGTERM on the splash", True, lambda server, game: None),
     ("frozen during play", False, lambda server, game: (
         to_title_playing(server, game), server.freeze(),
-        q.wait_until(lambda: DEVICE_LOST in game.log(), 20, 0.1, "the game to notice the frozen server"))),
+        wait_until(lambda: DEVICE_LOST in game.log(), 20, 0.1, "the game to notice the frozen server"))),
     ("frozen during play, SIGTERM at once", False, lambda server, game: (
         to_title_playing(server, game), server.freeze())),
 ]
@@ -79,10 +78,8 @@ CASES = [
 def run_case(args, frozen_at_start, before_sigterm):
     server = FrozenServer()
     try:
-        env = {k: server.env[k] for k in ("XDG_RUNTIME_DIR", "PULSE_SERVER")}
-        env["SDL_AUDIODRIVER"] = server.sdl_audio_driver
-        with q.Session(args.game_dir, args.assets_dir, screen=(1024, 768), settings=q.settings_text(1024, 768),
-                       env=env, dummy_audio=False) as game:
+        with Session(args.game_dir, args.assets_dir, screen=(1024, 768), settings=settings_text(1024, 768),
+                     env=server.game_env(), dummy_audio=False) as game:
             if frozen_at_start:
                 server.freeze()
             game.start(timeout=15)
@@ -94,16 +91,13 @@ def run_case(args, frozen_at_start, before_sigterm):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--game-dir", default=q.default_game_dir())
-    ap.add_argument("--assets-dir", default=q.default_assets_dir())
-    args = ap.parse_args()
+    args = argument_parser(__doc__.split("\n\n")[0]).parse_args()
     failed = []
     for name, frozen_at_start, before_sigterm in CASES:
         try:
             took = run_case(args, frozen_at_start, before_sigterm)
             print("PASS %s: SIGTERM ended the game in %.2f s" % (name, took), flush=True)
-        except q.E2EFailure as failure:
+        except E2EFailure as failure:
             print("FAIL %s: %s" % (name, failure), flush=True)
             failed.append(name)
     return 1 if failed else 0

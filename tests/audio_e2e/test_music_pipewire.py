@@ -10,20 +10,25 @@ backend."""
 import os
 import sys
 
-import test_music_heard as heard
+from music_checks import hear_music
+from qs_check import check, wait_until
+from qs_process import start_session_bus
+from qs_sound import SoundServer
 
 
-class PipeWireServer(heard.SoundServer):
+class PipeWireServer(SoundServer):
     """PipeWire with its session manager and PulseAudio server; a null sink
-    "qs", made the default, is recorded from its monitor like PulseAudio's."""
+    "qs", made the default, is recorded from its monitor like PulseAudio's.
+    Its session bus stays through a restart."""
 
     name = "PipeWire"
     sdl_audio_driver = ""  # empty: SDL picks, as on a desktop
+    lasting = 1
 
     def start_server(self):
         self.env["DISABLE_RTKIT"] = "1"
-        bus, address = heard.q.start_session_bus(self.dir, self.env)
-        self.processes = [bus]
+        bus, address = start_session_bus(self.dir, self.env)
+        self.processes.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.start_sound()
 
@@ -31,31 +36,16 @@ class PipeWireServer(heard.SoundServer):
         # On a restart the game may reconnect before the null sink exists;
         # its stream then moves to the sink once that is the default (seen
         # with the sink made 3 s late).
-        self._run(["pipewire"])
-        heard.q.wait_until(lambda: os.path.exists(os.path.join(self.dir, "pipewire-0")), 15, 0.05, "PipeWire")
-        self._run(["wireplumber"])
-        self._run(["pipewire-pulse"])
-        heard.q.wait_until(lambda: self.pactl("info"), 15, 0.1, "pipewire-pulse to answer")
-        heard.q.check(self.pactl("load-module", "module-null-sink", "sink_name=qs", "rate=44100", "channels=2"),
-                      "PipeWire did not make the null sink")
-        heard.q.wait_until(lambda: "qs\t" in self.pactl("list", "short", "sinks"), 15, 0.1, "the null sink")
+        self.run(["pipewire"])
+        wait_until(lambda: os.path.exists(os.path.join(self.dir, "pipewire-0")), 15, 0.05, "PipeWire")
+        self.run(["wireplumber"])
+        self.run(["pipewire-pulse"])
+        wait_until(lambda: self.pactl("info"), 15, 0.1, "pipewire-pulse to answer")
+        check(self.pactl("load-module", "module-null-sink", "sink_name=qs", "rate=44100", "channels=2"),
+              "PipeWire did not make the null sink")
+        wait_until(lambda: "qs\t" in self.pactl("list", "short", "sinks"), 15, 0.1, "the null sink")
         self.pactl("set-default-sink", "qs")
-        heard.q.wait_until(lambda: "Default Sink: qs\n" in self.pactl("info"), 15, 0.1, "qs as the default sink")
-
-    def stop_sound(self):
-        """PipeWire, its session manager and its PulseAudio server go; the bus stays."""
-        bus = self.processes[0]
-        for proc in reversed(self.processes[1:]):
-            proc.stop()
-        self.processes = [bus]
-
-    def _run(self, argv):
-        name = "%s.%d.log" % (argv[0], len(self.processes))
-        self.processes.append(heard.q.Process(argv, os.path.join(self.dir, name), env=self.env))
-
-    def stop_server(self):
-        for proc in reversed(getattr(self, "processes", [])):
-            proc.stop()
+        wait_until(lambda: "Default Sink: qs\n" in self.pactl("info"), 15, 0.1, "qs as the default sink")
 
 
 class PipeWireNativeServer(PipeWireServer):
@@ -69,5 +59,5 @@ class PipeWireNativeServer(PipeWireServer):
 
 
 if __name__ == "__main__":
-    results = [heard.main(server, __doc__) for server in (PipeWireServer, PipeWireNativeServer)]
+    results = [hear_music(server, __doc__) for server in (PipeWireServer, PipeWireNativeServer)]
     sys.exit(max(results))

@@ -2,12 +2,12 @@
 the game holds no grab, and a way of closing ends the game with a status."""
 from Xlib import X, display as xdisplay
 
-import qs_e2e as q
+from qs_check import E2EFailure, check, wait_until
 
 
 def check_managed(s):
-    q.check(s.window in s.client_list(),
-            "the window manager does not manage the game window (not in _NET_CLIENT_LIST %s)" % s.client_list())
+    check(s.window in s.client_list(),
+          "the window manager does not manage the game window (not in _NET_CLIENT_LIST %s)" % s.client_list())
 
 
 def check_others_can_grab(s, timeout=10):
@@ -29,12 +29,12 @@ def check_others_can_grab(s, timeout=10):
             return got["keyboard"] == X.GrabSuccess and got["pointer"] == X.GrabSuccess
 
         try:
-            q.wait_until(grabbed, timeout, 0.2, "a grab of keyboard and pointer by another client")
-        except q.E2EFailure:
+            wait_until(grabbed, timeout, 0.2, "a grab of keyboard and pointer by another client")
+        except E2EFailure:
             names = {X.GrabSuccess: "GrabSuccess", X.AlreadyGrabbed: "AlreadyGrabbed",
                      X.GrabFrozen: "GrabFrozen", X.GrabInvalidTime: "GrabInvalidTime",
                      X.GrabNotViewable: "GrabNotViewable"}
-            raise q.E2EFailure("another client cannot grab while the game runs: keyboard %s, pointer %s" % (
+            raise E2EFailure("another client cannot grab while the game runs: keyboard %s, pointer %s" % (
                 names.get(got["keyboard"]), names.get(got["pointer"])))
     finally:
         other.close()
@@ -42,4 +42,4 @@ def check_others_can_grab(s, timeout=10):
 
 def wait_exit_status(s, expected, what, timeout=30):
     status = s.wait_exit(timeout)
-    q.check(status == expected, "%s ended the game with status %s, not %s" % (what, status, expected))
+    check(status == expected, "%s ended the game with status %s, not %s" % (what, status, expected))

@@ -1,24 +1,24 @@
 """Checks the tests of a window that follows its monitor and the full-screen
 switch share: wait for the window's place and size, and for the picture of
 a game started at that size."""
-import qs_e2e as q
+from qs_check import E2EFailure, wait_until
 
 
 def wait_geometry(s, rect, what, timeout=15):
     """Waits until the game window is at rect = (x, y, w, h)."""
     rect = tuple(rect)
     try:
-        q.wait_until(lambda: tuple(s.window_geometry()) == rect, timeout, 0.1, what)
-    except q.E2EFailure as failure:
-        raise q.E2EFailure("%s %s; the window is at %s" % (failure, rect, s.window_geometry()))
+        wait_until(lambda: tuple(s.window_geometry()) == rect, timeout, 0.1, what)
+    except E2EFailure as failure:
+        raise E2EFailure("%s %s; the window is at %s" % (failure, rect, s.window_geometry()))
 
 
 def wait_size(s, size, what, timeout=15):
     """Waits until the game window is size = (w, h), wherever it is."""
     try:
-        q.wait_until(lambda: tuple(s.window_geometry()[2:]) == tuple(size), timeout, 0.1, what)
-    except q.E2EFailure as failure:
-        raise q.E2EFailure("%s; the window is at %s" % (failure, s.window_geometry()))
+        wait_until(lambda: tuple(s.window_geometry()[2:]) == tuple(size), timeout, 0.1, what)
+    except E2EFailure as failure:
+        raise E2EFailure("%s; the window is at %s" % (failure, s.window_geometry()))
 
 
 def check_picture(s, screen, what):
@@ -35,7 +35,7 @@ def log_lines(s, words):
 
 
 def wait_log_line(s, words, what, timeout=10):
-    q.wait_until(lambda: log_lines(s, words), timeout, 0.1, "the log to say " + what)
+    wait_until(lambda: log_lines(s, words), timeout, 0.1, "the log to say " + what)
 
 
 def wait_centred(s, area, what, tolerance=2, timeout=10):
@@ -46,6 +46,6 @@ def wait_centred(s, area, what, tolerance=2, timeout=10):
         return max(abs(2 * fx + fw - (2 * area[0] + area[2])), abs(2 * fy + fh - (2 * area[1] + area[3]))) / 2
 
     try:
-        q.wait_until(lambda: off() <= tolerance, timeout, 0.1, "the frame centred in %s %s" % (area, what))
-    except q.E2EFailure as failure:
-        raise q.E2EFailure("%s: the frame %s is %.1f px off" % (failure, s.frame_geometry(), off()))
+        wait_until(lambda: off() <= tolerance, timeout, 0.1, "the frame centred in %s %s" % (area, what))
+    except E2EFailure as failure:
+        raise E2EFailure("%s: the frame %s is %.1f px off" % (failure, s.frame_geometry(), off()))

@@ -19,27 +19,18 @@ import numpy as np
 from PIL import Image
 
 from desktop_checks import check_managed, wait_exit_status
-from e2e_common import q, parse_args, run_flows, changed_pixels
+from desktops import DESKTOPS, title_to_menu
+from qs_check import check, wait_until
+from qs_desktop import DesktopSession
+from qs_flows import parse_args, run_flows
+from qs_geometry import DONE_Y, MENU_BUTTONS, MUSIC_ON_Y, backdrop_rect
+from qs_screens import CLEAR_COLOUR, button_box, changed_pixels, colour_mask
+from qs_session import GAME_TITLE, settings_text
 from game_sources import window_icon_sizes
 from make_app_icon import PNG_SIZES
-import qs_desktop as d
 
 SCREEN = (1280, 800)
 WINDOW = (1024, 640)
-
-
-def close_button(s):
-    """Clicks the close button of the window's frame."""
-    buttons = s.title_bar_buttons()
-    q.check(buttons, "found no title bar buttons around the window")
-    s.click_screen(*buttons[-1])  # the close button is the rightmost
-
-
-def weston_close_button(s):
-    # weston draws its frame's buttons itself, in one X window: the close
-    # button sits at the top right, just above the client.
-    x, y, w, _ = s.window_geometry()
-    s.click_screen(x + w - 10, y - 13)
 
 
 def check_identity(s, hicolor_dir):
@@ -47,88 +38,40 @@ def check_identity(s, hicolor_dir):
     read it; the icons of the desktop entry's sizes are its own."""
     props = s.xprop()
     expected = [
-        'WM_CLASS(STRING) = "quarrystone", "%s"' % q.GAME_TITLE,
-        '_NET_WM_NAME(UTF8_STRING) = "%s"' % q.GAME_TITLE,
+        'WM_CLASS(STRING) = "quarrystone", "%s"' % GAME_TITLE,
+        '_NET_WM_NAME(UTF8_STRING) = "%s"' % GAME_TITLE,
         "_NET_WM_PID(CARDINAL) = %d" % s.proc.pid,
         'WM_CLIENT_MACHINE(STRING) = "%s"' % socket.gethostname(),
         "WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW",
     ]
     missing = [line for line in expected if line not in props.splitlines()]
-    q.check(not missing, "xprop lacks %s; it shows:\n%s" % (missing, props))
+    check(not missing, "xprop lacks %s; it shows:\n%s" % (missing, props))
     icons = s.net_wm_icons()
-    q.check(sorted(icons) == window_icon_sizes(), "_NET_WM_ICON holds sizes %s" % sorted(icons))
+    check(sorted(icons) == window_icon_sizes(), "_NET_WM_ICON holds sizes %s" % sorted(icons))
     for size in PNG_SIZES:
         path = os.path.join(hicolor_dir, "%dx%d" % (size, size), "apps", "org.quarrystone.Quarrystone.png")
         rgba = np.asarray(Image.open(path).convert("RGBA"), dtype=np.uint32)
         argb = (rgba[:, :, 3] << 24) | (rgba[:, :, 0] << 16) | (rgba[:, :, 1] << 8) | rgba[:, :, 2]
-        q.check(np.array_equal(icons[size], argb), "the %d px window icon is not the desktop entry's" % size)
-
-
-class Desktop:
-    """How to start a desktop and how it closes a window and a full-screen
-    window; `panel` when it shows a panel in qs_desktop.PANEL_RGB;
-    `fullscreen_clicks` when test clicks reach a full-screen window;
-    `client_list` when it lists the windows it manages in _NET_CLIENT_LIST."""
-
-    def __init__(self, start, close_window, close_fullscreen, panel, fullscreen_clicks=True, client_list=True):
-        self.start, self.close_window, self.close_fullscreen, self.panel = (
-            start, close_window, close_fullscreen, panel)
-        self.fullscreen_clicks, self.client_list = fullscreen_clicks, client_list
-
-
-def start_openbox_and_tint2(s):
-    s.start_openbox()
-    s.start_tint2()
-
-
-DESKTOPS = {
-    # No window manager at all: full-screen is the plain window at 0, 0 with
-    # the screen's size, and nobody frames a window.
-    "none": Desktop(lambda s: None, None, d.DesktopSession.close_request, False),
-    "openbox": Desktop(start_openbox_and_tint2, close_button, d.DesktopSession.wmctrl_close, True),
-    "metacity": Desktop(d.DesktopSession.start_metacity, d.DesktopSession.wmctrl_close,
-                        d.DesktopSession.close_request, False),
-    "xfwm4": Desktop(d.DesktopSession.start_xfwm4, close_button, d.DesktopSession.wmctrl_close, False),
-    # weston's X window manager keeps no _NET_CLIENT_LIST.
-    "weston": Desktop(d.DesktopSession.start_weston, weston_close_button, d.DesktopSession.close_request, True,
-                      client_list=False),
-    # Headless mutter's own pointer never moves: test input goes straight
-    # into XWayland. Pointer motion still reaches a full-screen window there,
-    # but button presses do not (they do in a window): the full-screen run
-    # walks by keyboard only.
-    "mutter": Desktop(d.DesktopSession.start_mutter, d.DesktopSession.wmctrl_close,
-                      d.DesktopSession.close_request, False, fullscreen_clicks=False),
-    # IceWM unmaps and maps a new window as it frames it.
-    "icewm": Desktop(d.DesktopSession.start_icewm, d.DesktopSession.wmctrl_close,
-                     d.DesktopSession.close_request, False),
-    # i3 tiles every window whose size it may change.
-    "i3": Desktop(d.DesktopSession.start_i3, d.DesktopSession.close_request, d.DesktopSession.wmctrl_close, False),
-    # fluxbox keeps a toolbar at the bottom of the screen.
-    "fluxbox": Desktop(d.DesktopSession.start_fluxbox, close_button, d.DesktopSession.wmctrl_close, False),
-    "kwin": Desktop(d.DesktopSession.start_kwin, d.DesktopSession.wmctrl_close,
-                    d.DesktopSession.close_request, False),
-}
+        check(np.array_equal(icons[size], argb), "the %d px window icon is not the desktop entry's" % size)
 
 
 def desktop_session(args, settings, screen=SCREEN):
-    return d.DesktopSession(args.game_dir, args.assets_dir, screen=screen, settings=settings,
-                            keep_dir=args.keep, expect_size=screen)
+    return DesktopSession(args.game_dir, args.assets_dir, screen=screen, settings=settings,
+                          keep_dir=args.keep, expect_size=screen)
 
 
 def walk_screens(s, clicks=True):
     """Space on the title; clicks on Options, Done and Start; Escape back."""
-    s.wait_backdrop("title", 60)
-    s.key("space")
-    s.wait_backdrop("menu", 15, "the menu after Space")
+    title_to_menu(s)
     if not clicks:
         return
-    box = q.button_box(s, q.MUSIC_ON_Y)  # empty on the menu, the checkbox on the options
+    box = button_box(s, MUSIC_ON_Y)  # empty on the menu, the checkbox on the options
     menu = s.window_shot(box)
-    s.click_plane(0, q.MENU_BUTTONS["Options"])
-    q.wait_until(lambda: changed_pixels(s.window_shot(box), menu) > 50, 10, 0.05, "the options panel")
-    s.click_plane(0, q.DONE_Y)
-    q.wait_until(lambda: changed_pixels(s.window_shot(box), menu) == 0, 10, 0.05, "the menu after Done")
-    s.click_plane(0, q.MENU_BUTTONS["Start"])
+    s.click_plane(0, MENU_BUTTONS["Options"])
+    wait_until(lambda: changed_pixels(s.window_shot(box), menu) > 50, 10, 0.05, "the options panel")
+    s.click_plane(0, DONE_Y)
+    wait_until(lambda: changed_pixels(s.window_shot(box), menu) == 0, 10, 0.05, "the menu after Done")
+    s.click_plane(0, MENU_BUTTONS["Start"])
     s.wait_backdrop("game", 15, "the character sheet after Start")
     s.key("Escape")
     s.wait_backdrop("menu", 15, "the menu after Escape")
@@ -136,12 +79,12 @@ def walk_screens(s, clicks=True):
 
 def flow_fullscreen(args, _):
     desktop = DESKTOPS[args.desktop]
-    with desktop_session(args, q.settings_text(display_type="fullscreen")) as s:
+    with desktop_session(args, settings_text(display_type="fullscreen")) as s:
         desktop.start(s)
         s.start()
         s.wait_fullscreen()
         if desktop.panel:
-            q.wait_until(lambda: s.panel_pixels() == 0, 10, 0.1, "the game to cover the panel")
+            wait_until(lambda: s.panel_pixels() == 0, 10, 0.1, "the game to cover the panel")
         check_identity(s, os.path.join(args.game_dir, os.pardir, "dist", "icons"))
         walk_screens(s, desktop.fullscreen_clicks)
         if args.screenshot:
@@ -153,16 +96,16 @@ def flow_fullscreen(args, _):
 
 def flow_windowed(args, _):
     desktop = DESKTOPS[args.desktop]
-    with desktop_session(args, q.settings_text(*WINDOW)) as s:
+    with desktop_session(args, settings_text(*WINDOW)) as s:
         desktop.start(s)
         s.start()
         window, frame = s.window_geometry(), s.frame_geometry()
-        q.check(window[2:] == WINDOW, "the window is %s x %s, not %s x %s" % (window[2:] + WINDOW))
-        q.check(frame != window, "%s did not frame the window" % args.desktop)
+        check(window[2:] == WINDOW, "the window is %s x %s, not %s x %s" % (window[2:] + WINDOW))
+        check(frame != window, "%s did not frame the window" % args.desktop)
         if desktop.client_list:
             check_managed(s)
         if desktop.panel:
-            q.check(s.panel_pixels() > 1000, "the panel is hidden behind a window that is not full-screen")
+            check(s.panel_pixels() > 1000, "the panel is hidden behind a window that is not full-screen")
         walk_screens(s)
         desktop.close_window(s)
         wait_exit_status(s, 0, "closing the window on %s" % args.desktop)
@@ -171,11 +114,11 @@ def flow_windowed(args, _):
 def flow_window_manager_started_later(args, _):
     """No window manager ran before the game: the close protocol must be set
     all the same, or openbox kills the game's connection."""
-    with desktop_session(args, q.settings_text(*WINDOW)) as s:
+    with desktop_session(args, settings_text(*WINDOW)) as s:
         s.start()
         s.wait_backdrop("title", 60)
         s.start_openbox()
-        q.wait_until(lambda: s.frame_geometry() != s.window_geometry(), 20, 0.1, "openbox to frame the window")
+        wait_until(lambda: s.frame_geometry() != s.window_geometry(), 20, 0.1, "openbox to frame the window")
         s.wmctrl_close()
         wait_exit_status(s, 0, "closing by a window manager started after the game")
 
@@ -183,7 +126,7 @@ def flow_window_manager_started_later(args, _):
 def flow_fullscreen_opengl(args, _):
     """On OpenGL the engine names its window itself: the same identity and
     full-screen."""
-    with desktop_session(args, q.settings_text(driver="opengl", display_type="fullscreen")) as s:
+    with desktop_session(args, settings_text(driver="opengl", display_type="fullscreen")) as s:
         DESKTOPS[args.desktop].start(s)
         s.start()
         s.wait_fullscreen()
@@ -191,7 +134,7 @@ def flow_fullscreen_opengl(args, _):
         s.wait_backdrop("title", 60)
         s.wmctrl_close()
         wait_exit_status(s, 0, "closing the full-screen OpenGL window")
-        q.check("Using renderer: OpenGL" in s.log(), "the game did not render with OpenGL:\n" + s.log())
+        check("Using renderer: OpenGL" in s.log(), "the game did not render with OpenGL:\n" + s.log())
 
 
 def flow_fullscreen_own_size(args, _):
@@ -200,23 +143,23 @@ def flow_fullscreen_own_size(args, _):
     window's real size (bands only where its aspect asks for them, never a
     smaller picture with bands on all four sides)."""
     screen = (1920, 1080)
-    settings = q.settings_text(1024, 768, display_type="fullscreen")
+    settings = settings_text(1024, 768, display_type="fullscreen")
     with desktop_session(args, settings, screen) as s:
         DESKTOPS[args.desktop].start(s)
         s.start()
         s.wait_fullscreen()
         shot = s.wait_backdrop("title", 60, "the title laid out for the full screen")
-        left, top, right, bottom = q.backdrop_rect(*screen)
+        left, top, right, bottom = backdrop_rect(*screen)
         # 16:9 is wider than the picture: it spans the full height between
         # clear-colour bands at the sides.
         for name, edge in (("top", shot[1:3, int(left) + 10:int(right) - 10]),
                            ("bottom", shot[-3:-1, int(left) + 10:int(right) - 10])):
-            share = q.colour_mask(edge, q.CLEAR_COLOUR, 6).mean()
-            q.check(share < 0.5, "a clear-colour band runs along the %s of the full-screen picture (%.0f%%)"
-                    % (name, 100 * share))
+            share = colour_mask(edge, CLEAR_COLOUR, 6).mean()
+            check(share < 0.5, "a clear-colour band runs along the %s of the full-screen picture (%.0f%%)"
+                  % (name, 100 * share))
         for name, band in (("left", shot[:, :int(left) - 4]), ("right", shot[:, int(right) + 4:])):
-            share = q.colour_mask(band, q.CLEAR_COLOUR, 6).mean()
-            q.check(share > 0.98, "the %s band is not the clear colour (%.0f%% of it is)" % (name, 100 * share))
+            share = colour_mask(band, CLEAR_COLOUR, 6).mean()
+            check(share > 0.98, "the %s band is not the clear colour (%.0f%% of it is)" % (name, 100 * share))
         s.wmctrl_close()
         wait_exit_status(s, 0, "closing the full-screen window")
 

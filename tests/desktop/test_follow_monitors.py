@@ -12,16 +12,19 @@ import argparse
 import sys
 
 from desktop_checks import wait_exit_status
-from e2e_common import q, parse_args, run_flows
-from follow_checks import wait_centred, check_picture, wait_geometry, wait_size, wait_log_line
+from desktops import title_to_menu
+from qs_check import E2EFailure, check, wait_until
+from qs_flows import parse_args, run_flows
+from qs_session import settings_text
 from qs_xorg import monitors_of, xrandr
-from test_xorg_monitors import PRIMARY, SECOND, TWO, title_to_menu, xorg_session
+from follow_checks import wait_centred, check_picture, wait_geometry, wait_size, wait_log_line
+from xorg_monitors import PRIMARY, SECOND, TWO, xorg_session
 
 SMALLER_PRIMARY = (0, 0, 1920, 1080)
 
 
 def flow_fullscreen_mode_changes(args, _):
-    with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
+    with xorg_session(args, TWO, settings_text(display_type="fullscreen")) as s:
         s.start_openbox()
         s.start()
         s.wait_fullscreen(area=PRIMARY)
@@ -31,8 +34,8 @@ def flow_fullscreen_mode_changes(args, _):
             wait_geometry(s, rect, "full-screen to follow the primary's mode %s" % mode)
             wait_log_line(s, ("Full-screen follows monitor DUMMY0", "%d x %d" % rect[2:]), "which size it follows")
             check_picture(s, "menu", "after the primary went to %s" % mode)
-            q.check(tuple(s.frame_geometry()) == rect, "the frame %s is not the monitor %s"
-                    % (s.frame_geometry(), rect))
+            check(tuple(s.frame_geometry()) == rect, "the frame %s is not the monitor %s"
+                  % (s.frame_geometry(), rect))
         s.wmctrl_close()
         wait_exit_status(s, 0, "wmctrl -c after the mode changes")
 
@@ -42,14 +45,14 @@ def flow_fullscreen_monitor_off_and_on(args, _):
     moves that one to 0, 0). Switched on again to the left of it, that
     monitor is not the game's any more: the game stays on its new monitor
     and follows it to its new place."""
-    with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
+    with xorg_session(args, TWO, settings_text(display_type="fullscreen")) as s:
         s.start_openbox()
         s.start()
         s.wait_fullscreen(area=PRIMARY)
         title_to_menu(s)
         xrandr(s.xvfb.name, "--output", "DUMMY0", "--off")
         left = [m[1:] for m in monitors_of(s.xvfb.name)]
-        q.check(len(left) == 1 and left[0][2:] == SECOND[2:], "xrandr left the monitors %s" % left)
+        check(len(left) == 1 and left[0][2:] == SECOND[2:], "xrandr left the monitors %s" % left)
         wait_geometry(s, left[0], "full-screen to move to the remaining monitor")
         wait_log_line(s, ("DUMMY0 is gone", "DUMMY1", "1920 x 1080"), "where full-screen went")
         check_picture(s, "menu", "on the remaining monitor")
@@ -65,7 +68,7 @@ def flow_fullscreen_monitor_off_and_on(args, _):
 def flow_window_monitor_shrinks(args, _):
     """A 1280 x 720 window on a primary that goes to 1024 x 768: fitted into
     the monitor's free area below the panel, centred there."""
-    with xorg_session(args, TWO, q.settings_text(1280, 720)) as s:
+    with xorg_session(args, TWO, settings_text(1280, 720)) as s:
         s.start_openbox()
         s.start_tint2()
         s.start()
@@ -80,9 +83,9 @@ def flow_window_monitor_shrinks(args, _):
                     and fy + fh <= free[1] + free[3])
 
         try:
-            q.wait_until(fitted, 15, 0.1, "the window to fit the shrunk monitor's free area")
-        except q.E2EFailure as failure:
-            raise q.E2EFailure("%s %s: the frame is at %s" % (failure, free, s.frame_geometry()))
+            wait_until(fitted, 15, 0.1, "the window to fit the shrunk monitor's free area")
+        except E2EFailure as failure:
+            raise E2EFailure("%s %s: the frame is at %s" % (failure, free, s.frame_geometry()))
         wait_log_line(s, ("fitted into the free area of monitor DUMMY0",), "that the window was fitted")
         wait_centred(s, free, "after the monitor shrank")
         check_picture(s, "menu", "in the fitted window")
@@ -93,11 +96,11 @@ def flow_window_monitor_shrinks(args, _):
 def flow_window_placement_panel_on_other(args, _):
     """A bottom panel on the shorter monitor only: the window is centred in
     the whole primary."""
-    with xorg_session(args, TWO, q.settings_text(1280, 720)) as s:
+    with xorg_session(args, TWO, settings_text(1280, 720)) as s:
         s.start_openbox()
         s.start_tint2(position="bottom", monitor=2)
-        q.check(s.panel_pixels(PRIMARY) == 0 and s.panel_pixels(SECOND) > 1000,
-                "the panel should be on the second monitor only")
+        check(s.panel_pixels(PRIMARY) == 0 and s.panel_pixels(SECOND) > 1000,
+              "the panel should be on the second monitor only")
         s.start()
         wait_size(s, (1280, 720), "the 1280 x 720 window")
         wait_centred(s, PRIMARY, "beside a panel on the other monitor")

@@ -18,10 +18,13 @@ import sys
 import numpy as np
 
 from desktop_checks import wait_exit_status
-from e2e_common import q, parse_args, run_flows
+from desktops import DESKTOPS
+from qs_check import E2EFailure, check, wait_until
+from qs_desktop import PANEL_RGB, DesktopSession, X
+from qs_flows import parse_args, run_flows
+from qs_screens import colour_mask
+from qs_session import GAME_TITLE, settings_text
 from follow_checks import wait_centred, check_picture, wait_geometry, wait_size
-import qs_desktop as d
-from test_desktops import DESKTOPS
 
 SCREEN = (1280, 800)
 WINDOW = (1024, 640)
@@ -52,8 +55,8 @@ def expect_window(s, how, round_trips=0):
     """`round_trips`: the times the window went full-screen and back
     before."""
     wait_size(s, WINDOW, "a %d x %d window after %s" % (WINDOW + (how,)))
-    q.check("_NET_WM_STATE_FULLSCREEN" not in s.net_wm_state(), "the window is still marked full-screen after "
-            + how)
+    check("_NET_WM_STATE_FULLSCREEN" not in s.net_wm_state(), "the window is still marked full-screen after "
+          + how)
     if s.desktop == "weston":
         # weston moves an X window (an xterm's too) 32 px up and left, its
         # frame's shadow, on each way through full-screen, and moves one on
@@ -61,13 +64,13 @@ def expect_window(s, how, round_trips=0):
         if not round_trips:
             wait_weston_shows_window(s, "after " + how)
     elif s.desktop != "none":
-        q.wait_until(lambda: s.frame_geometry() != s.window_geometry(), 10, 0.1, "a frame after " + how)
+        wait_until(lambda: s.frame_geometry() != s.window_geometry(), 10, 0.1, "a frame after " + how)
         wait_centred(s, free_area(s), "after " + how)
         no_maximize = lambda: not [a for a in allowed_actions(s) if "MAXIMIZE" in a or "RESIZE" in a]
         try:
-            q.wait_until(lambda: allowed_actions(s) and no_maximize(), 10, 0.1, "no maximize after " + how)
-        except q.E2EFailure as failure:
-            raise q.E2EFailure("%s: the window manager offers %s" % (failure, allowed_actions(s)))
+            wait_until(lambda: allowed_actions(s) and no_maximize(), 10, 0.1, "no maximize after " + how)
+        except E2EFailure as failure:
+            raise E2EFailure("%s: the window manager offers %s" % (failure, allowed_actions(s)))
     else:
         wait_centred(s, (0, 0) + SCREEN, "after " + how)
     check_picture(s, "title", "in a window after " + how)
@@ -88,7 +91,7 @@ def weston_frame(s):
 
 
 def weston_panel_rows(shot):
-    return int((q.colour_mask(shot, d.PANEL_RGB, 30).mean(axis=1) > 0.5).sum())
+    return int((colour_mask(shot, PANEL_RGB, 30).mean(axis=1) > 0.5).sum())
 
 
 def wait_weston_shows_window(s, what):
@@ -100,9 +103,9 @@ def wait_weston_shows_window(s, what):
         return frame and frame[1] > weston_panel_rows(s.screen_shot()) and frame[2] > WINDOW[0] and frame[3] > WINDOW[1] + 20
 
     try:
-        q.wait_until(whole, 10, 0.1, "weston to show the whole window below its panel " + what)
-    except q.E2EFailure as failure:
-        raise q.E2EFailure("%s: the frame is %s" % (failure, weston_frame(s)))
+        wait_until(whole, 10, 0.1, "weston to show the whole window below its panel " + what)
+    except E2EFailure as failure:
+        raise E2EFailure("%s: the frame is %s" % (failure, weston_frame(s)))
 
 
 def click_weston_maximize(s):
@@ -116,13 +119,13 @@ def free_area(s):
     """What the panel leaves free: one monitor here, so _NET_WORKAREA where
     the window manager publishes one (KWin here does not), else the
     screen."""
-    prop = s.gx.screen().root.get_full_property(s.gx.intern_atom("_NET_WORKAREA"), d.X.AnyPropertyType)
+    prop = s.gx.screen().root.get_full_property(s.gx.intern_atom("_NET_WORKAREA"), X.AnyPropertyType)
     return tuple(prop.value[:4]) if prop and len(prop.value) >= 4 else (0, 0) + SCREEN
 
 
 def allowed_actions(s):
     atom = s.gx.intern_atom("_NET_WM_ALLOWED_ACTIONS")
-    prop = s.window_object().get_full_property(atom, d.X.AnyPropertyType)
+    prop = s.window_object().get_full_property(atom, X.AnyPropertyType)
     return [s.gx.get_atom_name(a) for a in (prop.value if prop else [])]
 
 
@@ -135,16 +138,16 @@ def has_wm_toggle(desktop):
 
 
 def wm_toggle(s):
-    result = subprocess.run(["wmctrl", "-r", q.GAME_TITLE, "-b", "toggle,fullscreen"], env=s.env,
+    result = subprocess.run(["wmctrl", "-r", GAME_TITLE, "-b", "toggle,fullscreen"], env=s.env,
                             capture_output=True, timeout=20)
-    q.check(result.returncode == 0, "wmctrl -b toggle,fullscreen failed: " + result.stderr.decode().strip())
+    check(result.returncode == 0, "wmctrl -b toggle,fullscreen failed: " + result.stderr.decode().strip())
 
 
 def flow_switch(args, _):
     desktop = DESKTOPS[args.desktop]
-    settings = q.settings_text(*WINDOW, display_type="fullscreen")
-    with d.DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings, keep_dir=args.keep,
-                          expect_size=SCREEN) as s:
+    settings = settings_text(*WINDOW, display_type="fullscreen")
+    with DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings, keep_dir=args.keep,
+                        expect_size=SCREEN) as s:
         s.desktop = args.desktop
         desktop.start(s)
         s.start()
@@ -160,8 +163,8 @@ def flow_switch(args, _):
             expect_window(s, how, round_trips)
             switch()
             expect_fullscreen(s, how + " again")
-        q.check(files_under(s.workdir) == before, "switching wrote to the game's folder")
-        q.check(s.backdrop() == "title", "the keys reached the game's screens")
+        check(files_under(s.workdir) == before, "switching wrote to the game's folder")
+        check(s.backdrop() == "title", "the keys reached the game's screens")
         desktop.close_fullscreen(s)
         wait_exit_status(s, 0, "closing the game after switching")
 
@@ -171,8 +174,8 @@ def flow_weston_maximize(args, _):
     button, which sizes the window regardless of its hints: the picture is
     laid out for the size weston gives, and for the window's own again when
     the button restores it."""
-    settings = q.settings_text(*WINDOW, display_type="fullscreen")
-    with d.DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings, keep_dir=args.keep,
+    settings = settings_text(*WINDOW, display_type="fullscreen")
+    with DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings, keep_dir=args.keep,
                           expect_size=SCREEN) as s:
         s.desktop = args.desktop
         DESKTOPS[args.desktop].start(s)
@@ -182,10 +185,10 @@ def flow_weston_maximize(args, _):
         expect_window(s, "F11")
         click_weston_maximize(s)
         try:
-            q.wait_until(lambda: s.window_geometry()[2] > WINDOW[0] and s.window_geometry()[3] > WINDOW[1], 10, 0.1,
+            wait_until(lambda: s.window_geometry()[2] > WINDOW[0] and s.window_geometry()[3] > WINDOW[1], 10, 0.1,
                          "weston's maximize button to enlarge the window")
-        except q.E2EFailure as failure:
-            raise q.E2EFailure("%s: the window is at %s" % (failure, s.window_geometry()))
+        except E2EFailure as failure:
+            raise E2EFailure("%s: the window is at %s" % (failure, s.window_geometry()))
         check_picture(s, "title", "maximized by weston")
         click_weston_maximize(s)
         expect_window(s, "weston's maximize button again")
@@ -198,8 +201,8 @@ def flow_weston_maximize(args, _):
 def flow_window_manager_starts_it(args, _):
     """The game starts in a window; the window manager's toggle makes it
     full-screen and back to the window, and F11 does the same."""
-    with d.DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=q.settings_text(*WINDOW),
-                          keep_dir=args.keep, expect_size=WINDOW) as s:
+    with DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings_text(*WINDOW),
+                        keep_dir=args.keep, expect_size=WINDOW) as s:
         s.desktop = args.desktop
         DESKTOPS[args.desktop].start(s)
         s.start()

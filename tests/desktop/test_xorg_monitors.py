@@ -19,62 +19,35 @@ import numpy as np
 
 
 from desktop_checks import check_managed, check_others_can_grab, wait_exit_status
-from e2e_common import q, parse_args, run_flows
-import qs_desktop as d
-from qs_xorg import Xorg, display_state, state_changes, xrandr
-
-ONE = [(1920, 1080)]
-TWO = [(2560, 1440), (1920, 1080)]  # the first is the primary
-PRIMARY = (0, 0, 2560, 1440)
-SECOND = (2560, 0, 1920, 1080)
-PANEL_HEIGHT = 40  # qs_desktop's tint2 panel, on every monitor
-# The root window's colour: "desktop showing" becomes a pixel count.
-DESKTOP_RGB = (0x00, 0xFF, 0xFF)
-
-
-def xorg_session(args, monitors, settings):
-    screen = (sum(w for w, _ in monitors), max(h for _, h in monitors))
-    s = d.DesktopSession(args.game_dir, args.assets_dir, screen=screen, settings=settings, keep_dir=args.keep,
-                         expect_size=monitors[0], x_server=Xorg.starter(monitors))
-    try:
-        root = s.gx.screen().root
-        r, g, b = DESKTOP_RGB
-        root.change_attributes(background_pixel=(r << 16) | (g << 8) | b)
-        root.clear_area(0, 0, 0, 0)
-        s.gx.sync()
-    except BaseException:
-        s.close()
-        raise
-    return s
-
+from qs_check import E2EFailure, check, wait_until
+from qs_flows import parse_args, run_flows
+from qs_screens import colour_mask
+from qs_session import settings_text
+from qs_xorg import display_state, state_changes, xrandr
+from xorg_monitors import DESKTOP_RGB, ONE, PANEL_HEIGHT, PRIMARY, SECOND, TWO, xorg_session
+from desktops import title_to_menu
 
 def desktop_pixels(s, box):
-    return int(q.colour_mask(s.screen_shot(box), DESKTOP_RGB, 10).sum())
+    return int(colour_mask(s.screen_shot(box), DESKTOP_RGB, 10).sum())
 
 
 def check_modes(s, before, when):
     changes = state_changes(before, display_state(s.xvfb.name))
-    q.check(not changes, "the video modes differ %s:%s" % (when, changes))
+    check(not changes, "the video modes differ %s:%s" % (when, changes))
 
 
 def wait_covered(s, monitor):
     """Waits until neither panel nor desktop shows on the monitor."""
     try:
-        q.wait_until(lambda: s.panel_pixels(monitor) == 0 and desktop_pixels(s, monitor) == 0, 15, 0.2,
-                     "the game to cover the monitor %s" % (monitor,))
-    except q.E2EFailure as failure:
-        raise q.E2EFailure("%s: %d panel and %d desktop pixels show on it" % (
+        wait_until(lambda: s.panel_pixels(monitor) == 0 and desktop_pixels(s, monitor) == 0, 15, 0.2,
+                   "the game to cover the monitor %s" % (monitor,))
+    except E2EFailure as failure:
+        raise E2EFailure("%s: %d panel and %d desktop pixels show on it" % (
             failure, s.panel_pixels(monitor), desktop_pixels(s, monitor)))
 
 
-def title_to_menu(s):
-    s.wait_backdrop("title", 60)
-    s.key("space")
-    s.wait_backdrop("menu", 15, "the menu after Space")
-
-
 def flow_fullscreen_two_monitors(args, _):
-    with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
+    with xorg_session(args, TWO, settings_text(display_type="fullscreen")) as s:
         s.start_openbox()
         s.start_tint2()
         before = display_state(s.xvfb.name)
@@ -83,9 +56,9 @@ def flow_fullscreen_two_monitors(args, _):
         s.start()
         s.wait_fullscreen(area=PRIMARY)
         wait_covered(s, PRIMARY)
-        q.check(np.array_equal(s.screen_shot(below_panel), second_before),
-                "the game changed the picture of the second monitor")
-        q.check(s.panel_pixels(SECOND) > 1000, "the panel on the second monitor is covered")
+        check(np.array_equal(s.screen_shot(below_panel), second_before),
+              "the game changed the picture of the second monitor")
+        check(s.panel_pixels(SECOND) > 1000, "the panel on the second monitor is covered")
         check_modes(s, before, "while the game runs full-screen")
         check_managed(s)
         check_others_can_grab(s)
@@ -100,7 +73,7 @@ def flow_sigterm_own_size(args, _):
     the monitor's size, the settings' size is said to be for windowed play,
     and SIGTERM leaves nothing switched."""
     monitor = (0, 0) + ONE[0]
-    settings = q.settings_text(1280, 720, display_type="fullscreen")
+    settings = settings_text(1280, 720, display_type="fullscreen")
     with xorg_session(args, ONE, settings) as s:
         s.start_openbox()
         s.start_tint2()
@@ -112,8 +85,8 @@ def flow_sigterm_own_size(args, _):
         check_others_can_grab(s)
         s.wait_backdrop("title", 60)
         said = [line for line in s.log().splitlines() if "windowed" in line.lower()]
-        q.check(len(said) == 1, "the log should say once that the settings' size is for windowed play; it says %s"
-                % said)
+        check(len(said) == 1, "the log should say once that the settings' size is for windowed play; it says %s"
+              % said)
         os.kill(s.proc.pid, signal.SIGTERM)
         wait_exit_status(s, 128 + signal.SIGTERM, "SIGTERM")
         check_modes(s, before, "after SIGTERM")
@@ -133,19 +106,19 @@ def flow_no_window_manager(args, _):
     cases = [("the primary monitor", ([], PRIMARY, SECOND)),
              ("the monitor under the pointer", UNDER_POINTER)]
     for what, (layout, monitor, other) in cases:
-        with xorg_session(args, TWO, q.settings_text(display_type="fullscreen")) as s:
+        with xorg_session(args, TWO, settings_text(display_type="fullscreen")) as s:
             if layout:
                 xrandr(s.xvfb.name, *layout)
             s.move_pointer(monitor[0] + monitor[2] // 2, monitor[1] + monitor[3] // 2)
             before = display_state(s.xvfb.name)
             s.start()
             try:
-                q.wait_until(lambda: s.window_geometry() == monitor, 15, 0.1, "the window to cover " + what)
-            except q.E2EFailure as failure:
-                raise q.E2EFailure("%s %s; it covers %s" % (failure, monitor, s.window_geometry()))
+                wait_until(lambda: s.window_geometry() == monitor, 15, 0.1, "the window to cover " + what)
+            except E2EFailure as failure:
+                raise E2EFailure("%s %s; it covers %s" % (failure, monitor, s.window_geometry()))
             s.use_window_size()
             wait_covered(s, monitor)
-            q.check(desktop_pixels(s, other) == other[2] * other[3], "the game shows on the other monitor too")
+            check(desktop_pixels(s, other) == other[2] * other[3], "the game shows on the other monitor too")
             check_modes(s, before, "while the game runs full-screen")
             check_others_can_grab(s)
             title_to_menu(s)
@@ -167,17 +140,17 @@ def flow_windows_two_monitors(args, _):
     cases = [((1024, 640), lambda window, work: window[2:] == (1024, 640)),
              ((5000, 2000), fits_primary)]
     for size, size_ok in cases:
-        with xorg_session(args, TWO, q.settings_text(*size)) as s:
+        with xorg_session(args, TWO, settings_text(*size)) as s:
             s.start_openbox()
             s.start_tint2()
             s.start()
             window, work = s.window_geometry(), s.work_area()
-            q.check(size_ok(window, work), "a %d x %d window came out as %s (work area %s)" % (size + (window, work)))
+            check(size_ok(window, work), "a %d x %d window came out as %s (work area %s)" % (size + (window, work)))
             check_managed(s)
             fx, fy, fw, fh = frame = s.frame_geometry()
             inside = [m for m in (PRIMARY, SECOND)
                       if m[0] <= fx and fx + fw <= m[0] + m[2] and m[1] <= fy and fy + fh <= m[1] + m[3]]
-            q.check(inside, "the framed %d x %d window %s does not sit inside one monitor" % (size + (frame,)))
+            check(inside, "the framed %d x %d window %s does not sit inside one monitor" % (size + (frame,)))
             s.wait_backdrop("title", 60)
             s.wmctrl_close()
             wait_exit_status(s, 0, "wmctrl -c on the window")

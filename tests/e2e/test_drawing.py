@@ -10,7 +10,11 @@ import os
 import sys
 import time
 
-from e2e_common import q, parse_args, run_flows, session, reach_title, park, changed_pixels
+from qs_check import check, wait_until
+from qs_flows import park, parse_args, reach_title, run_flows, session
+from qs_geometry import MENU_BUTTONS
+from qs_screens import button_box, changed_pixels
+from qs_session import Cover, settings_text
 
 PROBE = os.environ.get("QS_FRAME_PROBE", "")
 # Quiet this long counts as "no frames": several hundred frame periods.
@@ -40,15 +44,15 @@ class FrameLog:
             if now != state["count"]:
                 state["count"], state["since"] = now, time.monotonic()
             return time.monotonic() - state["since"] >= QUIET_SECONDS
-        q.wait_until(quiet, timeout, interval=0.1, what="no frames while %s" % what)
+        wait_until(quiet, timeout, interval=0.1, what="no frames while %s" % what)
         return state["count"]
 
     def wait_more_than(self, count, what, timeout=20):
-        q.wait_until(lambda: self.count() > count, timeout, interval=0.01, what="a frame once %s" % what)
+        wait_until(lambda: self.count() > count, timeout, interval=0.01, what="a frame once %s" % what)
 
 
 def menu_with_probe(args, size, driver):
-    s = session(args, size, settings=q.settings_text(*size, driver=driver), expect_size=size,
+    s = session(args, size, settings=settings_text(*size, driver=driver), expect_size=size,
                 env={"LD_PRELOAD": PROBE, "QS_FRAME_LOG": ""})
     s.env["QS_FRAME_LOG"] = os.path.join(s.tmp, "frames.log")
     reach_title(s)
@@ -60,7 +64,7 @@ def menu_with_probe(args, size, driver):
 
 def close_and_expect_0(s):
     s.close_request()
-    q.check(s.wait_exit(30) == 0, "the game did not end with status 0")
+    check(s.wait_exit(30) == 0, "the game did not end with status 0")
 
 
 def flow_still_then_key(args, size, driver):
@@ -71,18 +75,18 @@ def flow_still_then_key(args, size, driver):
     with s:
         settled = frames.wait_quiet("the menu is still")
         for name in ("Start", "Options", "Exit"):
-            s.move(*s.point(0, q.MENU_BUTTONS[name]))
+            s.move(*s.point(0, MENU_BUTTONS[name]))
         s.quick_key("Shift_L")
         park(s)
         time.sleep(STILL_SECONDS)
-        q.check(frames.count() == settled, "the still menu presented %d frames in %.0f s (the pointer moved over it, "
-                "Shift went down and up)" % (frames.count() - settled, STILL_SECONDS))
-        box = q.button_box(s, q.MENU_BUTTONS["Start"], widen=1.6)
+        check(frames.count() == settled, "the still menu presented %d frames in %.0f s (the pointer moved over it, "
+              "Shift went down and up)" % (frames.count() - settled, STILL_SECONDS))
+        box = button_box(s, MENU_BUTTONS["Start"], widen=1.6)
         before = s.window_shot(box)
         s.quick_key("Tab")
         frames.wait_more_than(settled, "Tab is pressed", timeout=5)
-        q.wait_until(lambda: changed_pixels(s.window_shot(box), before) > 50, 5, 0.01,
-                     "the focus ring around Start")
+        wait_until(lambda: changed_pixels(s.window_shot(box), before) > 50, 5, 0.01,
+                   "the focus ring around Start")
         close_and_expect_0(s)
 
 
@@ -93,11 +97,11 @@ def flow_uncovered_part(args, size, driver):
     with s:
         settled = frames.wait_quiet("the menu is still")
         menu = s.window_shot()
-        cover = q.Cover(s, (s.size[0] // 4, s.size[1] // 4, s.size[0] // 2, s.size[1] // 2))
+        cover = Cover(s, (s.size[0] // 4, s.size[1] // 4, s.size[0] // 2, s.size[1] // 2))
         cover.show()
         cover.remove()
         frames.wait_more_than(settled, "the cover is gone", timeout=5)
-        q.wait_until(lambda: changed_pixels(s.window_shot(), menu) == 0, 5, 0.02, "the menu whole again")
+        wait_until(lambda: changed_pixels(s.window_shot(), menu) == 0, 5, 0.02, "the menu whole again")
         close_and_expect_0(s)
 
 
@@ -117,7 +121,7 @@ def flow_hidden(args, size, driver, how):
             hide = lambda: s.xdotool("windowunmap", "--sync", str(s.window))  # noqa: E731
             show = lambda: s.xdotool("windowmap", "--sync", str(s.window))  # noqa: E731
         else:
-            cover = q.Cover(s)
+            cover = Cover(s)
             hide, show = cover.show, cover.remove
         check_hidden_then_shown(s, frames, hide, show, how)
 

@@ -8,7 +8,10 @@ import sys
 
 import numpy as np
 
-from e2e_common import q, parse_args, run_flows, session, reach_title, park, park_and_shoot, gold_pixels
+from qs_check import E2EFailure, check, wait_until
+from qs_flows import park, park_and_shoot, parse_args, reach_title, run_flows, session
+from qs_geometry import DONE_Y, MENU_BUTTONS, MUSIC_ON_Y, letter_x_size
+from qs_screens import band_box, button_box, colour_mask, crop_box, gold_pixels
 
 MENU = ["Start", "Resume", "Options", "Exit"]
 
@@ -22,9 +25,9 @@ def ring_yellow(crop):
 def band(s, y):
     """A full-width band around the control at plane height y, tall enough for
     a ring just outside it; bands of neighbouring controls do not overlap."""
-    _, lh = q.letter_x_size(*s.size)
+    _, lh = letter_x_size(*s.size)
     _, cy = s.point(0, y)
-    return q.band_box(s.size, cy, 1.6 * lh)
+    return band_box(s.size, cy, 1.6 * lh)
 
 
 def ringed(s, shot, base, controls):
@@ -33,7 +36,7 @@ def ringed(s, shot, base, controls):
     found = []
     for name, y in controls.items():
         box = band(s, y)
-        fresh = ring_yellow(q.crop_box(shot, box)) & ~ring_yellow(q.crop_box(base, box))
+        fresh = ring_yellow(crop_box(shot, box)) & ~ring_yellow(crop_box(base, box))
         if int(fresh.sum()) > 40:
             found.append(name)
     return found
@@ -50,13 +53,13 @@ def focus_after(s, key, base, controls, expected):
         return shot if state["ringed"] == [expected] else None
 
     try:
-        return q.wait_until(shows, 15, what="%s to ring %s" % (key, expected))
-    except q.E2EFailure:
-        raise q.E2EFailure("after %s the ringed controls are %s, not [%r]" % (key, state.get("ringed"), expected))
+        return wait_until(shows, 15, what="%s to ring %s" % (key, expected))
+    except E2EFailure:
+        raise E2EFailure("after %s the ringed controls are %s, not [%r]" % (key, state.get("ringed"), expected))
 
 
 def tick_pixels(s, shot):
-    crop = q.crop_box(shot, q.button_box(s, q.MUSIC_ON_Y, widen=1.2))
+    crop = crop_box(shot, button_box(s, MUSIC_ON_Y, widen=1.2))
     return gold_pixels(crop) - int(ring_yellow(crop).sum())
 
 
@@ -67,45 +70,45 @@ def flow_keyboard_focus(args, size):
         s.key("space")
         s.wait_backdrop("menu", 15)
         menu = park_and_shoot(s)
-        controls = {name: q.MENU_BUTTONS[name] for name in MENU}
-        q.check(ringed(s, menu, menu, controls) == [], "a control is ringed before any key")
+        controls = {name: MENU_BUTTONS[name] for name in MENU}
+        check(ringed(s, menu, menu, controls) == [], "a control is ringed before any key")
 
         # Tab from nothing: the first control, then past the greyed Resume.
         focus_after(s, "Tab", menu, controls, "Start")
         focus_after(s, "Tab", menu, controls, "Options")
         s.key("Return")
-        q.wait_until(lambda: s.backdrop() == "menu" and ringed(s, s.window_shot(), menu, controls) == [] and
-                     q.colour_mask(q.crop_box(s.window_shot(), q.button_box(s, q.DONE_Y, widen=0.8)),
+        wait_until(lambda: s.backdrop() == "menu" and ringed(s, s.window_shot(), menu, controls) == [] and
+                   colour_mask(crop_box(s.window_shot(), button_box(s, DONE_Y, widen=0.8)),
                                    (0x3F, 0x3F, 0x3F), 24).mean() > 0.5, 15, what="the options panel after Return")
         options = park_and_shoot(s)
-        panel = {"Music On": q.MUSIC_ON_Y, "Done": q.DONE_Y}
-        q.check(ringed(s, options, options, panel) == [], "a control of the options panel is ringed on arrival")
+        panel = {"Music On": MUSIC_ON_Y, "Done": DONE_Y}
+        check(ringed(s, options, options, panel) == [], "a control of the options panel is ringed on arrival")
         ticked = tick_pixels(s, options)
-        q.check(ticked > 8, "the Music On box is not ticked at first")
+        check(ticked > 8, "the Music On box is not ticked at first")
 
         focus_after(s, "Down", options, panel, "Music On")
         focus_after(s, "Up", options, panel, "Done")
         focus_after(s, "shift+Tab", options, panel, "Music On")
         s.key("space")
-        shot = q.wait_until(lambda: (lambda shot: shot if tick_pixels(s, shot) <= 8 else None)(s.window_shot()),
-                            15, what="Space to untick the focused Music On box")
-        q.check(ringed(s, shot, options, panel) == ["Music On"], "the frame left Music On when it was pressed")
+        shot = wait_until(lambda: (lambda shot: shot if tick_pixels(s, shot) <= 8 else None)(s.window_shot()),
+                          15, what="Space to untick the focused Music On box")
+        check(ringed(s, shot, options, panel) == ["Music On"], "the frame left Music On when it was pressed")
 
         s.key("Escape")
-        q.wait_until(lambda: q.colour_mask(q.crop_box(s.window_shot(), q.button_box(s, q.MENU_BUTTONS["Start"],
-                                                                                    widen=0.8)),
+        wait_until(lambda: colour_mask(crop_box(s.window_shot(), button_box(s, MENU_BUTTONS["Start"],
+                                                                            widen=0.8)),
                                            (0x3F, 0x3F, 0x3F), 24).mean() > 0.5, 15, what="the menu after Escape")
         back = park_and_shoot(s)
-        q.check(ringed(s, back, menu, controls) == [], "a menu control is ringed on returning to the menu")
+        check(ringed(s, back, menu, controls) == [], "a menu control is ringed on returning to the menu")
         focus_after(s, "shift+Tab", menu, controls, "Exit")
         focus_after(s, "Up", menu, controls, "Options")
         focus_after(s, "Up", menu, controls, "Start")
         focus_after(s, "Up", menu, controls, "Exit")
         s.key("Return")
         status = s.wait_exit(30)
-        q.check(status == 0, "Return on Exit ended the game with status %s" % status)
+        check(status == 0, "Return on Exit ended the game with status %s" % status)
         unknown = [line for line in s.log().splitlines() if "not found" in line or "No such X11Key" in line]
-        q.check(not unknown, "the engine did not know a key: %s" % unknown)
+        check(not unknown, "the engine did not know a key: %s" % unknown)
 
 
 def main():

@@ -7,8 +7,12 @@ import re
 import sys
 import time
 
-from e2e_common import (q, parse_args, run_flows, session, reach_title, park, park_and_shoot, changed_pixels,
-                        assert_unchanged, read_text, read_texts, gold_pixels, save_failure_shot)
+from qs_check import check, wait_until
+from qs_flows import (assert_unchanged, park, park_and_shoot, parse_args, reach_title, run_flows, session,
+                      shot_on_failure)
+from qs_geometry import DONE_Y, MENU_BUTTONS, MUSIC_ON_Y, SHEET_LABEL_X, SHEET_ROWS, SHEET_VALUE_X, letter_x_size
+from qs_ocr import normalise_text, ocr, read_text, read_texts
+from qs_screens import button_box, changed_pixels, colour_mask, crop_box, face_share, gold_pixels
 
 WHITE = (255, 255, 255)
 GREY_TEXT = (0x7F, 0x7F, 0x7F)
@@ -20,51 +24,46 @@ BLACK = (0, 0, 0)
 def caption(s, shot, y):
     """A button's caption: light text on the dark face, read inverted in grey
     levels from inside the border (whose edges OCR would take for letters)."""
-    lw, lh = q.letter_x_size(*s.size)
+    lw, lh = letter_x_size(*s.size)
     cx, cy = s.point(0, y)
     box = (cx - int(3.6 * lw), cy - int(0.75 * lh), int(7.2 * lw), int(1.5 * lh))
-    return q.normalise_text(q.ocr(q.crop_box(shot, box), scale=4, psm=7, invert=True))
-
-
-def face_share(s, shot, y):
-    crop = q.crop_box(shot, q.button_box(s, y, widen=0.8))
-    return float(q.colour_mask(crop, FACE, 24).mean())
+    return normalise_text(ocr(crop_box(shot, box), scale=4, psm=7, invert=True))
 
 
 def check_menu(s, shot):
-    q.check(s.backdrop(shot) == "menu", "not the menu image")
-    for name, y in q.MENU_BUTTONS.items():
-        q.check(face_share(s, shot, y) > 0.5, "no dark grey button face where %r belongs" % name)
+    check(s.backdrop(shot) == "menu", "not the menu image")
+    for name, y in MENU_BUTTONS.items():
+        check(face_share(s, shot, y) > 0.5, "no dark grey button face where %r belongs" % name)
         text = caption(s, shot, y)
-        q.check(text.lower() == name.lower(), "the %r button reads %r" % (name, text))
-    resume = q.crop_box(shot, q.button_box(s, q.MENU_BUTTONS["Resume"], widen=1.0))
-    start = q.crop_box(shot, q.button_box(s, q.MENU_BUTTONS["Start"], widen=1.0))
-    q.check(q.colour_mask(resume, WHITE, 30).sum() < 5, "the Resume caption is not greyed (white pixels)")
-    q.check(q.colour_mask(resume, GREY_TEXT, 20).sum() > 15, "the Resume caption has no grey text")
-    q.check(q.colour_mask(start, WHITE, 30).sum() > 15, "the Start caption is not white")
+        check(text.lower() == name.lower(), "the %r button reads %r" % (name, text))
+    resume = crop_box(shot, button_box(s, MENU_BUTTONS["Resume"], widen=1.0))
+    start = crop_box(shot, button_box(s, MENU_BUTTONS["Start"], widen=1.0))
+    check(colour_mask(resume, WHITE, 30).sum() < 5, "the Resume caption is not greyed (white pixels)")
+    check(colour_mask(resume, GREY_TEXT, 20).sum() > 15, "the Resume caption has no grey text")
+    check(colour_mask(start, WHITE, 30).sum() > 15, "the Start caption is not white")
 
 
 def check_options(s, shot, problems):
-    q.check(s.backdrop(shot) == "menu", "the options panel is not on the menu image")
-    for name, y in q.MENU_BUTTONS.items():
-        q.check(face_share(s, shot, y) < 0.2, "the %r button still shows on the options panel" % name)
-    q.check(face_share(s, shot, q.DONE_Y) > 0.5, "no button face where Done belongs")
-    text = caption(s, shot, q.DONE_Y)
-    q.check(text.lower() == "done", "the Done button reads %r" % text)
-    box = q.button_box(s, q.MUSIC_ON_Y, widen=1.6)
+    check(s.backdrop(shot) == "menu", "the options panel is not on the menu image")
+    for name, y in MENU_BUTTONS.items():
+        check(face_share(s, shot, y) < 0.2, "the %r button still shows on the options panel" % name)
+    check(face_share(s, shot, DONE_Y) > 0.5, "no button face where Done belongs")
+    text = caption(s, shot, DONE_Y)
+    check(text.lower() == "done", "the Done button reads %r" % text)
+    box = button_box(s, MUSIC_ON_Y, widen=1.6)
     label, readings = read_text(s, shot, box, WHITE, "menu")
     # Noted, not raised: a wrong label should not hide the faults after it.
     if "music on" not in label.lower():
         problems.append("the checkbox label reads %r, not 'Music On' (readings %s)" % (label, readings))
-    q.check(gold_pixels(q.crop_box(shot, box)) > 8, "the Music On box is not ticked")
+    check(gold_pixels(crop_box(shot, box)) > 8, "the Music On box is not ticked")
 
 
 def sheet_boxes(s, y, has_buttons):
     """Boxes of a row's label (centred at x -750) and value (x -500); the
     value box stops short of the "+" button that starts 1.2 X right of it."""
-    lw, lh = q.letter_x_size(*s.size)
-    lx, ly = s.point(q.SHEET_LABEL_X, y)
-    vx, _ = s.point(q.SHEET_VALUE_X, y)
+    lw, lh = letter_x_size(*s.size)
+    lx, ly = s.point(SHEET_LABEL_X, y)
+    vx, _ = s.point(SHEET_VALUE_X, y)
     top = ly - lh
     height = 2 * lh
     # Labels are centred: "Unspent Points:" reaches far left, never far right.
@@ -76,15 +75,15 @@ def sheet_boxes(s, y, has_buttons):
 
 
 def point_button_centres(s, y):
-    lw, _ = q.letter_x_size(*s.size)
-    vx, vy = s.point(q.SHEET_VALUE_X, y)
+    lw, _ = letter_x_size(*s.size)
+    vx, vy = s.point(SHEET_VALUE_X, y)
     plus = vx + 2.2 * lw
     return (int(plus), vy), (int(plus + 2.2 * lw), vy)
 
 
 def read_sheet(s, shot):
     label_boxes, number_boxes, word_boxes = [], [], []
-    for index, (name, y, _) in enumerate(q.SHEET_ROWS):
+    for index, (name, y, _) in enumerate(SHEET_ROWS):
         label_box, value_box = sheet_boxes(s, y, index < 4)
         label_boxes.append(label_box)
         (word_boxes if name == "Weapon" else number_boxes).append(value_box)
@@ -93,13 +92,13 @@ def read_sheet(s, shot):
     words, _ = read_texts(s, shot, word_boxes, BLACK, "game")
     values = iter(numbers)
     return [(label, words[0] if name == "Weapon" else next(values))
-            for label, (name, _, _) in zip(labels, q.SHEET_ROWS)]
+            for label, (name, _, _) in zip(labels, SHEET_ROWS)]
 
 
 def check_sheet(s, shot):
-    q.check(s.backdrop(shot) == "game", "the character sheet is not on the game image")
+    check(s.backdrop(shot) == "game", "the character sheet is not on the game image")
     rows = read_sheet(s, shot)
-    expected = [(name + ":", value) for name, _, value in q.SHEET_ROWS]
+    expected = [(name + ":", value) for name, _, value in SHEET_ROWS]
     # Letters decide a label (OCR adds stray dots at crop edges); every
     # character but spaces decides a value.
     def letters(text):
@@ -107,22 +106,22 @@ def check_sheet(s, shot):
 
     wrong = [(got, want) for got, want in zip(rows, expected)
              if letters(got[0]) != letters(want[0]) or got[1].replace(" ", "") != want[1].replace(" ", "")]
-    q.check(not wrong, "sheet rows read wrong (read, expected): %s" % wrong)
-    lw, lh = q.letter_x_size(*s.size)
-    for index, (name, y, _) in enumerate(q.SHEET_ROWS):
+    check(not wrong, "sheet rows read wrong (read, expected): %s" % wrong)
+    lw, lh = letter_x_size(*s.size)
+    for index, (name, y, _) in enumerate(SHEET_ROWS):
         plus, minus = point_button_centres(s, y)
         whites = []
         for (cx, cy), sign in ((plus, "+"), (minus, "-")):
             box = (cx - int(0.8 * lw), cy - int(0.4 * lh), int(1.6 * lw), int(0.8 * lh))
-            crop = q.crop_box(shot, box)
+            crop = crop_box(shot, box)
             if index < 4:
-                q.check(q.colour_mask(crop, FACE, 24).mean() > 0.4, "no %r button beside %s" % (sign, name))
+                check(colour_mask(crop, FACE, 24).mean() > 0.4, "no %r button beside %s" % (sign, name))
             else:
-                q.check(q.colour_mask(crop, FACE, 10).mean() < 0.3, "a point button beside %s" % name)
-            whites.append(int(q.colour_mask(crop, WHITE, 60).sum()))
+                check(colour_mask(crop, FACE, 10).mean() < 0.3, "a point button beside %s" % name)
+            whites.append(int(colour_mask(crop, WHITE, 60).sum()))
         if index < 4:
-            q.check(whites[1] > 0 and whites[0] > 1.3 * whites[1],
-                    "the buttons beside %s do not look like '+' then '-' (white pixels %s)" % (name, whites))
+            check(whites[1] > 0 and whites[0] > 1.3 * whites[1],
+                  "the buttons beside %s do not look like '+' then '-' (white pixels %s)" % (name, whites))
 
 
 def left_click_to_menu(s):
@@ -131,7 +130,7 @@ def left_click_to_menu(s):
     s.mouse_down(w - 5, 5)
     try:
         time.sleep(0.8)
-        q.check(s.backdrop() == "title", "a left button press (not yet released) left the title")
+        check(s.backdrop() == "title", "a left button press (not yet released) left the title")
     finally:
         s.mouse_up()
     s.wait_backdrop("menu", 15, "the menu after a left click on the title")
@@ -143,52 +142,43 @@ def flow_menu_screens(args, size):
         reach_title(s)
         left_click_to_menu(s)
         menu = park_and_shoot(s)
-        try:
+        with shot_on_failure(s, "menu"):
             check_menu(s, menu)
-        except q.E2EFailure:
-            save_failure_shot(s, "menu")
-            raise
 
-        s.click_plane(0, q.MENU_BUTTONS["Resume"])
+        s.click_plane(0, MENU_BUTTONS["Resume"])
         assert_unchanged(s, menu, "a click on the disabled Resume")
 
         first_options = None
         for leave in ("Done", "Escape"):
-            s.click_plane(0, q.MENU_BUTTONS["Options"])
+            s.click_plane(0, MENU_BUTTONS["Options"])
             park(s)
-            q.wait_until(lambda: face_share(s, s.window_shot(), q.DONE_Y) > 0.5, 15, what="the options panel")
+            wait_until(lambda: face_share(s, s.window_shot(), DONE_Y) > 0.5, 15, what="the options panel")
             options = s.wait_stable()
             if first_options is None:
                 first_options = options
-                try:
+                with shot_on_failure(s, "options"):
                     check_options(s, options, problems)
-                except q.E2EFailure:
-                    save_failure_shot(s, "options")
-                    raise
             else:
-                q.check(changed_pixels(options, first_options) == 0,
-                        "the options panel looks different the second time")
+                check(changed_pixels(options, first_options) == 0,
+                      "the options panel looks different the second time")
             if leave == "Done":
-                s.click_plane(0, q.DONE_Y)
+                s.click_plane(0, DONE_Y)
             else:
                 s.key("Escape")
             park(s)
-            q.wait_until(lambda: face_share(s, s.window_shot(), q.MENU_BUTTONS["Start"]) > 0.5, 15,
-                         what="the menu after %s on the options" % leave)
+            wait_until(lambda: face_share(s, s.window_shot(), MENU_BUTTONS["Start"]) > 0.5, 15,
+                       what="the menu after %s on the options" % leave)
             back = s.wait_stable()
-            q.check(changed_pixels(back, menu) == 0, "the menu after %s differs from the first menu" % leave)
+            check(changed_pixels(back, menu) == 0, "the menu after %s differs from the first menu" % leave)
 
-        s.click_plane(0, q.MENU_BUTTONS["Start"])
+        s.click_plane(0, MENU_BUTTONS["Start"])
         s.wait_backdrop("game", 15, "the character sheet")
         sheet = park_and_shoot(s)
-        try:
+        with shot_on_failure(s, "sheet"):
             check_sheet(s, sheet)
-        except q.E2EFailure:
-            save_failure_shot(s, "sheet")
-            raise
         # The point buttons are inert: the values (and everything else) stay.
         for index in range(4):
-            plus, minus = point_button_centres(s, q.SHEET_ROWS[index][1])
+            plus, minus = point_button_centres(s, SHEET_ROWS[index][1])
             s.click(*plus)
             s.click(*minus)
         assert_unchanged(s, sheet, "clicks on the point buttons")
@@ -196,17 +186,17 @@ def flow_menu_screens(args, size):
         s.key("Escape")
         s.wait_backdrop("menu", 15, "the menu after Escape on the character sheet")
         back = park_and_shoot(s)
-        q.check(changed_pixels(back, menu) == 0, "the menu after the character sheet differs from the first menu")
+        check(changed_pixels(back, menu) == 0, "the menu after the character sheet differs from the first menu")
 
-        s.click_plane(0, q.MENU_BUTTONS["Exit"])
+        s.click_plane(0, MENU_BUTTONS["Exit"])
         status = s.wait_exit(30)
-        q.check(status == 0, "Exit ended the game with status %s" % status)
+        check(status == 0, "Exit ended the game with status %s" % status)
         # Every image, font page and checkmark has a size the software
         # renderer takes as it is; a rescaled one is blurred and, for a
         # checkmark, drawn at the wrong size.
         rescaled = [line for line in s.log().splitlines() if "reformat" in line]
-        q.check(not rescaled, "textures were rescaled: %s" % "; ".join(rescaled))
-    q.check(not problems, "; ".join(problems))
+        check(not rescaled, "textures were rescaled: %s" % "; ".join(rescaled))
+    check(not problems, "; ".join(problems))
 
 
 def main():

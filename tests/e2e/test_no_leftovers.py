@@ -9,11 +9,12 @@ environment (scripts/e2e/leftovers.py). Whatever the game starts inherits it
 once the game has exited was left behind by the game, whoever else is using
 the machine. It is looked for while the game's X server still runs, as a
 desktop's would: an autolaunched bus lives as long as the display."""
-import argparse
 
-from e2e_common import q, session, reach_title, run_flows
+from leftovers import describe, end_all, processes_with
+from qs_check import E2EFailure, check, wait_until
+from qs_flows import argument_parser, reach_title, run_flows, session
+from qs_geometry import MENU_BUTTONS
 
-import leftovers
 
 
 def run_once(args, size, how):
@@ -23,28 +24,26 @@ def run_once(args, size, how):
         s.env.pop("XDG_RUNTIME_DIR", None)
         reach_title(s)
         # The music started before the title: SDL's audio is up by now.
-        q.check(s.proc.pid in leftovers.processes_with(s.marker),
-                "the running game does not carry the marker: leftovers could not be told")
+        check(s.proc.pid in processes_with(s.marker),
+              "the running game does not carry the marker: leftovers could not be told")
         if how == "exit":
             s.key("space")
             s.wait_backdrop("menu", 15)
-            s.click_plane(0, q.MENU_BUTTONS["Exit"])
+            s.click_plane(0, MENU_BUTTONS["Exit"])
         else:
             s.close_request()
         status = s.wait_exit(30)
-        q.check(status == 0, "the game ended with status %s" % status)
+        check(status == 0, "the game ended with status %s" % status)
         try:
             # A child still on its way out gets a moment; a daemon stays.
-            q.wait_until(lambda: not leftovers.processes_with(s.marker), 5, 0.1, "the game's processes to end")
-        except q.E2EFailure:
-            left = leftovers.end_all(s.marker)
-            raise q.E2EFailure("the game left %d process(es) running: %s" % (len(left), leftovers.describe(left)))
+            wait_until(lambda: not processes_with(s.marker), 5, 0.1, "the game's processes to end")
+        except E2EFailure:
+            left = end_all(s.marker)
+            raise E2EFailure("the game left %d process(es) running: %s" % (len(left), describe(left)))
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("--game-dir", default=q.default_game_dir())
-    ap.add_argument("--assets-dir", default=q.default_assets_dir())
+    ap = argument_parser(__doc__)
     ap.add_argument("--runs", type=int, default=4, help="game runs, ended alternately by Exit and by a close request")
     ap.add_argument("--keep", action="store_true", help="keep the scratch folders")
     args = ap.parse_args()

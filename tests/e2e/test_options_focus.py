@@ -10,45 +10,47 @@ import time
 
 import numpy as np
 
-from e2e_common import (q, parse_args, run_flows, session, reach_title, park, park_and_shoot, gold_pixels,
-                        changed_pixels)
+from qs_check import check, wait_until
+from qs_flows import park, park_and_shoot, parse_args, reach_title, run_flows, session
+from qs_geometry import DONE_Y, MENU_BUTTONS, MUSIC_ON_Y
+from qs_screens import button_box, changed_pixels, crop_box, face_share, gold_pixels
 
 # Log lines that would mean something went wrong behind a good-looking screen.
 BAD_LOG = re.compile(r"error|fail|could not|cannot|missing|not found|exception", re.IGNORECASE)
 
 
 def button_up(s, y):
-    crop = q.crop_box(s.window_shot(), q.button_box(s, y, widen=0.8))
-    return q.colour_mask(crop, (0x3F, 0x3F, 0x3F), 24).mean() > 0.5
+    return face_share(s, s.window_shot(), y) > 0.5
 
 
 def box_crop(s, shot):
-    return q.crop_box(shot, q.button_box(s, q.MUSIC_ON_Y, widen=1.2))
+    return crop_box(shot, button_box(s, MUSIC_ON_Y, widen=1.2))
 
 
 def open_options(s):
-    s.click_plane(0, q.MENU_BUTTONS["Options"])
+    s.click_plane(0, MENU_BUTTONS["Options"])
     park(s)
-    q.wait_until(lambda: button_up(s, q.DONE_Y), 15, what="the options panel")
+    wait_until(lambda: button_up(s, DONE_Y), 15, what="the options panel")
     return park_and_shoot(s)
 
 
 def back_to_menu(s, how):
     if how == "Done":
-        s.click_plane(0, q.DONE_Y)
+        s.click_plane(0, DONE_Y)
     else:
         s.key(how)
     park(s)
-    q.wait_until(lambda: button_up(s, q.MENU_BUTTONS["Start"]), 15, what="the menu after %s" % how)
+    wait_until(lambda: button_up(s, MENU_BUTTONS["Start"]), 15,
+               what="the menu after %s" % how)
     return park_and_shoot(s)
 
 
 def toggle(s, expect_ticked):
-    s.click_plane(0, q.MUSIC_ON_Y)
+    s.click_plane(0, MUSIC_ON_Y)
     park(s)
     want = "ticked" if expect_ticked else "unticked"
-    q.wait_until(lambda: (gold_pixels(box_crop(s, s.window_shot())) > 8) == expect_ticked, 10,
-                 what="the Music On box to become %s" % want)
+    wait_until(lambda: (gold_pixels(box_crop(s, s.window_shot())) > 8) == expect_ticked, 10,
+               what="the Music On box to become %s" % want)
     return box_crop(s, park_and_shoot(s))
 
 
@@ -57,7 +59,7 @@ def press_on_menu(s, menu, key):
     s.key(key)
     time.sleep(0.8)
     after = park_and_shoot(s)
-    q.check(changed_pixels(after, menu) == 0, "%s on the menu changed the screen" % key)
+    check(changed_pixels(after, menu) == 0, "%s on the menu changed the screen" % key)
 
 
 def same_look(a, b):
@@ -72,7 +74,7 @@ def flow_focus_trap(args, size):
         park_and_shoot(s)
 
         ticked = box_crop(s, open_options(s))
-        q.check(gold_pixels(ticked) > 8, "the Music On box is not ticked at first")
+        check(gold_pixels(ticked) > 8, "the Music On box is not ticked at first")
         looks = {True: ticked}
         state = True
         # Each round works the box (so it holds the focus unless the game
@@ -82,22 +84,22 @@ def flow_focus_trap(args, size):
             state = not state
             look = toggle(s, expect_ticked=state)
             looks.setdefault(state, look)
-            q.check(same_look(look, looks[state]), "the box %s does not look as before"
-                    % ("ticked" if state else "unticked"))
+            check(same_look(look, looks[state]), "the box %s does not look as before"
+                  % ("ticked" if state else "unticked"))
             menu = back_to_menu(s, leave)
             press_on_menu(s, menu, key)
             again = box_crop(s, open_options(s))
-            q.check((gold_pixels(again) > 8) == state and same_look(again, looks[state]),
-                    "%s on the menu (after leaving the options by %s) toggled the hidden Music On box"
-                    % (key, leave))
+            check((gold_pixels(again) > 8) == state and same_look(again, looks[state]),
+                  "%s on the menu (after leaving the options by %s) toggled the hidden Music On box"
+                  % (key, leave))
 
         # A clicked button keeps the keyboard focus: back on the menu, Space
         # must not work "Start" or "Options" again unseen.
         back_to_menu(s, "Escape")
         for button, screen_open in (("Start", lambda: s.wait_backdrop("game", 15)),
-                                    ("Options", lambda: q.wait_until(lambda: button_up(s, q.DONE_Y), 15,
-                                                                     what="the options panel"))):
-            s.click_plane(0, q.MENU_BUTTONS[button])
+                                    ("Options", lambda: wait_until(lambda: button_up(s, DONE_Y), 15,
+                                                                   what="the options panel"))):
+            s.click_plane(0, MENU_BUTTONS[button])
             screen_open()
             menu = back_to_menu(s, "Escape")
             press_on_menu(s, menu, "space")
@@ -105,11 +107,11 @@ def flow_focus_trap(args, size):
 
         s.close_request()
         status = s.wait_exit(30)
-        q.check(status == 0, "a close request on the options panel ended the game with status %s" % status)
+        check(status == 0, "a close request on the options panel ended the game with status %s" % status)
         log = s.log()
-    q.check("BASS was successfully initialized" in log, "the sound did not start; log:\n" + log)
+    check("BASS was successfully initialized" in log, "the sound did not start; log:\n" + log)
     bad = [line for line in log.splitlines() if BAD_LOG.search(line)]
-    q.check(not bad, "the game log reports problems: %s" % bad)
+    check(not bad, "the game log reports problems: %s" % bad)
 
 
 def main():

@@ -7,7 +7,11 @@ import sys
 
 import numpy as np
 
-from e2e_common import q, parse_args, run_flows, session, reach_title, park, changed_pixels
+from qs_check import E2EFailure, check, wait_until
+from qs_flows import park, parse_args, reach_title, run_flows, session
+from qs_geometry import MENU_BUTTONS, MUSIC_ON_Y
+from qs_screens import button_box, changed_pixels
+from qs_session import settings_text
 
 SCREEN = (1920, 1200)
 # From, to, the screen the resize comes on, the renderer. Across display
@@ -24,20 +28,20 @@ def to_screen(s, screen, untick):
     s.key("space")
     s.wait_backdrop("menu", 15)
     if screen == "options":
-        s.click_plane(0, q.MENU_BUTTONS["Options"])
-        box = q.button_box(s, q.MUSIC_ON_Y)
-        q.wait_until(lambda: changed_pixels(s.window_shot(box), np.zeros_like(s.window_shot(box))) > 50, 10, 0.05,
-                     "the options panel")
+        s.click_plane(0, MENU_BUTTONS["Options"])
+        box = button_box(s, MUSIC_ON_Y)
+        wait_until(lambda: changed_pixels(s.window_shot(box), np.zeros_like(s.window_shot(box))) > 50, 10, 0.05,
+                   "the options panel")
         if untick:
-            s.click_plane(0, q.MUSIC_ON_Y)
+            s.click_plane(0, MUSIC_ON_Y)
     elif screen == "sheet":
-        s.click_plane(0, q.MENU_BUTTONS["Start"])
+        s.click_plane(0, MENU_BUTTONS["Start"])
         s.wait_backdrop("game", 15)
     park(s)
 
 
 def game_at(args, size, driver):
-    return session(args, SCREEN, settings=q.settings_text(*size, driver=driver), expect_size=size)
+    return session(args, SCREEN, settings=settings_text(*size, driver=driver), expect_size=size)
 
 
 def make_flow(start, end, screen, driver):
@@ -47,7 +51,7 @@ def make_flow(start, end, screen, driver):
             to_screen(fresh, screen, untick=True)
             wanted = fresh.wait_stable()
             fresh.close_request()
-            q.check(fresh.wait_exit(30) == 0, "the game started at the new size did not end with status 0")
+            check(fresh.wait_exit(30) == 0, "the game started at the new size did not end with status 0")
         with game_at(args, start, driver) as s:
             reach_title(s)
             to_screen(s, screen, untick=True)
@@ -55,15 +59,15 @@ def make_flow(start, end, screen, driver):
             # At the screen's corner, so that the grown window stays whole on it.
             s.xdotool("windowmove", "--sync", str(s.window), "0", "0")
             s.xdotool("windowsize", "--sync", str(s.window), str(end[0]), str(end[1]))
-            q.wait_until(lambda: tuple(s.window_geometry()[2:]) == end, 10, 0.05, "the window at its new size")
+            wait_until(lambda: tuple(s.window_geometry()[2:]) == end, 10, 0.05, "the window at its new size")
             s.origin, s.size = (0, 0), end
             try:
-                q.wait_until(lambda: np.array_equal(s.window_shot(), wanted), 10, 0.05, "the picture")
-            except q.E2EFailure:
-                raise q.E2EFailure("the window resized to %dx%d differs from a game started at that size in %d "
-                                   "pixels" % (end + (changed_pixels(s.window_shot(), wanted),)))
+                wait_until(lambda: np.array_equal(s.window_shot(), wanted), 10, 0.05, "the picture")
+            except E2EFailure:
+                raise E2EFailure("the window resized to %dx%d differs from a game started at that size in %d "
+                                 "pixels" % (end + (changed_pixels(s.window_shot(), wanted),)))
             s.close_request()
-            q.check(s.wait_exit(30) == 0, "the resized game did not end with status 0")
+            check(s.wait_exit(30) == 0, "the resized game did not end with status 0")
     flow.__name__ = "flow_%dx%d_to_%dx%d_on_%s_%s" % (start + end + (screen, driver))
     flow.screen = None
     return flow

@@ -9,7 +9,12 @@ import time
 
 import numpy as np
 
-from e2e_common import q, parse_args, run_flows, session
+from qs_check import Inconclusive, check, wait_until
+from qs_flows import parse_args, run_flows, session
+from qs_geometry import MENU_BUTTONS, PROMPT_Y
+from qs_ocr import normalise_text, ocr
+from qs_screens import prompt_pixels
+from qs_session import grab
 
 PROMPT = "Click the screen or press the spacebar to continue"
 
@@ -37,10 +42,10 @@ class Sampler(threading.Thread):
         try:
             while not self.halt.is_set():
                 before = time.monotonic()
-                shot = q.grab(root)
+                shot = grab(root)
                 after = time.monotonic()
                 name = self.s.classifier.classify(shot)
-                shown = name == "title" and q.prompt_pixels(self.s, shot, self.size) > 60
+                shown = name == "title" and prompt_pixels(self.s, shot, self.size) > 60
                 if shown and self.prompt_shot is None:
                     self.prompt_shot = shot
                 with self.lock:
@@ -52,15 +57,15 @@ class Sampler(threading.Thread):
             root.display.close()
 
     def snapshot(self):
-        q.check(self.error is None, "the screenshot thread failed: %r" % self.error)
-        q.check(self.s.running(), "the game exited early:\n" + self.s.log())
+        check(self.error is None, "the screenshot thread failed: %r" % self.error)
+        check(self.s.running(), "the game exited early:\n" + self.s.log())
         with self.lock:
             return list(self.samples)
 
     def wait_for(self, test, timeout, what):
         """Waits until test(samples) is true; returns the samples then."""
-        return q.wait_until(lambda: (lambda got: got if test(got) else None)(self.snapshot()),
-                            timeout, 0.02, what)
+        return wait_until(lambda: (lambda got: got if test(got) else None)(self.snapshot()),
+                          timeout, 0.02, what)
 
     def stop(self):
         self.halt.set()
@@ -83,21 +88,21 @@ def check_prompt_look(s, shot):
     w, h = s.size
     r, g, b = (shot[:, :, i].astype(np.int16) for i in range(3))
     ys, xs = np.nonzero((r > 200) & (g > 200) & (b < 90))
-    q.check(len(xs) > 60, "no yellow prompt pixels in a frame that showed it")
-    px, py = s.point(0, q.PROMPT_Y)
+    check(len(xs) > 60, "no yellow prompt pixels in a frame that showed it")
+    px, py = s.point(0, PROMPT_Y)
     cx = (xs.min() + xs.max()) / 2.0
     cy = (ys.min() + ys.max()) / 2.0
-    q.check(abs(cx - px) <= 0.02 * w, "prompt centred at x %.0f, expected about %d" % (cx, px))
-    q.check(abs(cy - py) <= 0.02 * h, "prompt centred at y %.0f, expected about %d" % (cy, py))
+    check(abs(cx - px) <= 0.02 * w, "prompt centred at x %.0f, expected about %d" % (cx, px))
+    check(abs(cy - py) <= 0.02 * h, "prompt centred at y %.0f, expected about %d" % (cy, py))
     mask = np.zeros(shot.shape[:2], dtype=bool)
     mask[ys, xs] = True
     pad = 8
     crop = mask[max(0, ys.min() - pad):ys.max() + pad, max(0, xs.min() - pad):xs.max() + pad]
     image = np.full(crop.shape + (3,), 255, dtype=np.uint8)
     image[crop] = 0
-    text = q.normalise_text(q.ocr(image, scale=3, psm=7))
+    text = normalise_text(ocr(image, scale=3, psm=7))
     ratio = difflib.SequenceMatcher(None, text.lower(), PROMPT.lower()).ratio()
-    q.check(ratio >= 0.85, "the prompt reads %r, expected %r" % (text, PROMPT))
+    check(ratio >= 0.85, "the prompt reads %r, expected %r" % (text, PROMPT))
 
 
 def flow_startup_to_menu(args, size):
@@ -108,16 +113,16 @@ def flow_startup_to_menu(args, size):
         try:
             samples = sampler.wait_for(lambda got: any(x["name"] == "splash" for x in got), 60, "the splash image")
             first = next(i for i, x in enumerate(samples) if x["name"] == "splash")
-            q.check(all(x["name"] is None for x in samples[:first]),
-                    "an image came before the splash: %s" % {x["name"] for x in samples[:first]})
+            check(all(x["name"] is None for x in samples[:first]),
+                  "an image came before the splash: %s" % {x["name"] for x in samples[:first]})
             # The first splash frame came after the capture of the last sample
             # without it, hence after that sample's start.
-            q.check(first > 0, "the splash was on screen before the first screenshot")
+            check(first > 0, "the splash was on screen before the first screenshot")
             last_blank = samples[first - 1]["before"]
             if samples[first]["after"] - last_blank >= 1.0:
-                raise q.Inconclusive("the first splash frame could not be timed")
+                raise Inconclusive("the first splash frame could not be timed")
             s.wait_window()
-            q.check(s.size == size, "window %s, expected the X screen's %s" % (s.size, size))
+            check(s.size == size, "window %s, expected the X screen's %s" % (s.size, size))
 
             # Input during the splash, including a click where "Start" will be.
             # The title comes 2.5 s after the first frame at the earliest; an
@@ -125,7 +130,7 @@ def flow_startup_to_menu(args, size):
             # is sent later than 1.9 s in. Sent through XTEST from here, they
             # take no time even on a busy machine.
             w, h = s.size
-            inputs = [lambda: s.quick_key("space"), lambda: s.quick_click(*s.point(0, q.MENU_BUTTONS["Start"])),
+            inputs = [lambda: s.quick_key("space"), lambda: s.quick_click(*s.point(0, MENU_BUTTONS["Start"])),
                       lambda: s.quick_click(w // 4, h // 4, button=3), lambda: s.quick_key("Return"),
                       lambda: s.quick_key("Escape"), lambda: s.quick_click(w // 2, h // 2)]
             sent = 0
@@ -134,11 +139,11 @@ def flow_startup_to_menu(args, size):
                     break
                 send()
                 if time.monotonic() - last_blank > 2.2:
-                    raise q.Inconclusive("an input during the splash took until %.2f s (machine too busy)"
+                    raise Inconclusive("an input during the splash took until %.2f s (machine too busy)"
                                        % (time.monotonic() - last_blank))
                 sent += 1
             if sent == 0:
-                raise q.Inconclusive("no input could be sent during the splash (machine too busy)")
+                raise Inconclusive("no input could be sent during the splash (machine too busy)")
 
             def blinked_twice(got):
                 after = [x for x in got if x["before"] > last_blank and x["name"] is not None]
@@ -155,31 +160,31 @@ def flow_startup_to_menu(args, size):
         samples = [x for x in samples if x["before"] > last_blank and x["name"] is not None]
         first_title = next(i for i, x in enumerate(samples) if x["name"] != "splash")
         splash, title = samples[:first_title], samples[first_title:]
-        q.check(all(x["name"] == "title" for x in title), "after the splash came %s, not only the title (one of"
-                " %d inputs during the splash acted, or the title left by itself)"
-                % (sorted({str(x["name"]) for x in title}), sent))
+        check(all(x["name"] == "title" for x in title), "after the splash came %s, not only the title (one of"
+              " %d inputs during the splash acted, or the title left by itself)"
+              % (sorted({str(x["name"]) for x in title}), sent))
         shows_at = title[0]["after"] - last_blank
-        q.check(shows_at >= 2.45, "the title showed %.2f s after the splash's first frame, before 2.5 s" % shows_at)
+        check(shows_at >= 2.45, "the title showed %.2f s after the splash's first frame, before 2.5 s" % shows_at)
         around_two = [x for x in splash if 1.9 <= x["after"] - last_blank < 2.45]
         if not around_two:
-            raise q.Inconclusive("no screenshot between 1.9 and 2.45 s into the splash (machine too busy)")
+            raise Inconclusive("no screenshot between 1.9 and 2.45 s into the splash (machine too busy)")
 
         # The prompt: hidden at first, shown from 0.5 s, then blinking.
         title_start_low = splash[-1]["before"]
         early_title = [x for x in title if x["after"] < title_start_low + 0.45]
         if not early_title:
-            raise q.Inconclusive("no screenshot in the title's first 450 ms (machine too busy)")
-        q.check(not any(x["prompt"] for x in early_title), "the prompt showed during the title's first 500 ms")
+            raise Inconclusive("no screenshot in the title's first 450 ms (machine too busy)")
+        check(not any(x["prompt"] for x in early_title), "the prompt showed during the title's first 500 ms")
         phases = prompt_phases(title)[:4]
-        q.check([p[0] for p in phases] == [False, True, False, True],
-                "prompt visibility went %s" % [p[0] for p in phases])
+        check([p[0] for p in phases] == [False, True, False, True],
+              "prompt visibility went %s" % [p[0] for p in phases])
         first_show = phases[1][1]["after"] - title_start_low
-        q.check(first_show >= 0.45, "the prompt first showed %.2f s into the title" % first_show)
+        check(first_show >= 0.45, "the prompt first showed %.2f s into the title" % first_show)
         # A phase's first sample came at least 0.5 s after the previous phase
         # began, which was after the last sample before that phase.
         for a, b in ((1, 2), (2, 3)):
             lasted = phases[b][1]["after"] - phases[a][2]["before"]
-            q.check(lasted >= 0.45, "a blink phase lasted only %.2f s" % lasted)
+            check(lasted >= 0.45, "a blink phase lasted only %.2f s" % lasted)
         check_prompt_look(s, shown_shot)
 
         # A right click, and a space held down, leave the title.
@@ -187,14 +192,14 @@ def flow_startup_to_menu(args, size):
         s.key_down("space")
         try:
             time.sleep(1.0)
-            q.check(s.backdrop() == "title", "a right click or a held space left the title")
+            check(s.backdrop() == "title", "a right click or a held space left the title")
         finally:
             s.key_up("space")
         s.wait_backdrop("menu", 15, "the menu after the space release")
 
         s.close_request()
         status = s.wait_exit(30)
-        q.check(status == 0, "a close request on the menu ended the game with status %s" % status)
+        check(status == 0, "a close request on the menu ended the game with status %s" % status)
 
 
 def main():

@@ -10,7 +10,11 @@ import signal
 import subprocess
 import sys
 
-from e2e_common import q, parse_args, run_flows, session, reach_title
+from qs_check import check, wait_until
+from qs_flows import parse_args, reach_title, run_flows, session
+from qs_geometry import MENU_BUTTONS, backdrop_rect
+from qs_screens import CLEAR_COLOUR, colour_mask
+from qs_session import break_asset, settings_text
 
 SETTINGS_SIZE = (1280, 720)
 
@@ -20,32 +24,32 @@ def flow_close_on_title(args, size):
         reach_title(s)
         s.close_request()
         status = s.wait_exit(30)
-        q.check(status == 0, "a close request on the title ended the game with status %s" % status)
-        q.check(s.find_window() is None, "the game window is still there after the exit")
+        check(status == 0, "a close request on the title ended the game with status %s" % status)
+        check(s.find_window() is None, "the game window is still there after the exit")
 
 
 def flow_settings_window(args, size):
-    settings = q.settings_text(*SETTINGS_SIZE)
+    settings = settings_text(*SETTINGS_SIZE)
     with session(args, size, settings=settings, expect_size=SETTINGS_SIZE) as s:
         s.start()
         shell = s.xdotool("getwindowgeometry", "--shell", str(s.window))
         geometry = dict(line.split("=", 1) for line in shell.split())
         got = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
-        q.check(got == SETTINGS_SIZE, "the window is %s x %s, the settings ask for 1280 x 720" % got)
+        check(got == SETTINGS_SIZE, "the window is %s x %s, the settings ask for 1280 x 720" % got)
         shot = s.wait_backdrop("splash", 30)
         # 16:9 is wider than the picture: clear-colour bands left and right.
-        left, _, right, _ = q.backdrop_rect(*SETTINGS_SIZE)
-        q.check(left > 20, "no room for side bands at 1280 x 720 (plane left edge %.0f)" % left)
+        left, _, right, _ = backdrop_rect(*SETTINGS_SIZE)
+        check(left > 20, "no room for side bands at 1280 x 720 (plane left edge %.0f)" % left)
         for band in (shot[:, :int(left) - 4], shot[:, int(right) + 4:]):
-            share = q.colour_mask(band, q.CLEAR_COLOUR, 6).mean()
-            q.check(share > 0.98, "a side band is not the clear colour (%.0f%% of it is)" % (100 * share))
+            share = colour_mask(band, CLEAR_COLOUR, 6).mean()
+            check(share > 0.98, "a side band is not the clear colour (%.0f%% of it is)" % (100 * share))
         top_row = shot[2, int(left) + 10:int(right) - 10]
-        q.check(q.colour_mask(top_row[None], q.CLEAR_COLOUR, 6).mean() < 0.5,
-                "the picture does not reach the top of the 16:9 window")
+        check(colour_mask(top_row[None], CLEAR_COLOUR, 6).mean() < 0.5,
+              "the picture does not reach the top of the 16:9 window")
         s.wait_backdrop("title", 30)
         s.close_request()
         status = s.wait_exit(30)
-        q.check(status == 0, "a close request ended the game with status %s" % status)
+        check(status == 0, "a close request ended the game with status %s" % status)
 
 
 def flow_sizes_asked(args, size):
@@ -58,38 +62,38 @@ def flow_sizes_asked(args, size):
         with session(args, size, settings="display_type windowed\n" + sizes, expect_size=want) as s:
             s.start()
             got = tuple(s.window_geometry()[2:])
-            q.check(got == want, "settings %r gave a %s x %s window, not %s x %s" % ((sizes,) + got + want))
+            check(got == want, "settings %r gave a %s x %s window, not %s x %s" % ((sizes,) + got + want))
             s.wait_backdrop("title", 60)
             s.close_request()
-            q.check(s.wait_exit(30) == 0, "a close request ended the game with another status")
+            check(s.wait_exit(30) == 0, "a close request ended the game with another status")
 
 
 def flow_opengl_driver(args, size):
     """The OpenGL renderer (Mesa under Xvfb) shows the same screens."""
-    settings = q.settings_text(*size, driver="opengl")
+    settings = settings_text(*size, driver="opengl")
     with session(args, size, settings=settings, expect_size=size) as s:
         reach_title(s)
         s.key("space")
         s.wait_backdrop("menu", 15, "the menu on the OpenGL renderer")
-        s.click_plane(0, q.MENU_BUTTONS["Start"])
+        s.click_plane(0, MENU_BUTTONS["Start"])
         s.wait_backdrop("game", 15, "the character sheet on the OpenGL renderer")
         s.close_request()
         status = s.wait_exit(30)
-        q.check(status == 0, "a close request ended the OpenGL game with status %s" % status)
+        check(status == 0, "a close request ended the OpenGL game with status %s" % status)
         log = s.log()
-    q.check("Using renderer: OpenGL" in log and "software renderer" not in log,
-            "the game did not render with OpenGL; log:\n" + log)
+    check("Using renderer: OpenGL" in log and "software renderer" not in log,
+          "the game did not render with OpenGL; log:\n" + log)
 
 
 def flow_without_music(args, size):
     """A missing music file costs the music, not the game."""
-    with session(args, size, prepare=lambda workdir: q.break_asset(workdir, "sound")) as s:
+    with session(args, size, prepare=lambda workdir: break_asset(workdir, "sound")) as s:
         reach_title(s)
         s.key("space")
         s.wait_backdrop("menu", 15, "the menu without the music file")
         s.close_request()
         status = s.wait_exit(30)
-        q.check(status == 0, "without the music the game ended with status %s" % status)
+        check(status == 0, "without the music the game ended with status %s" % status)
 
 
 def flow_stop_signals(args, size):
@@ -100,9 +104,9 @@ def flow_stop_signals(args, size):
             reach_title(s)
             s.proc.send_signal(sig)
             status = s.wait_exit(30)
-            q.check(status == 128 + sig, "%s ended the game with status %s, expected %d" % (
+            check(status == 128 + sig, "%s ended the game with status %s, expected %d" % (
                 sig.name, status, 128 + sig))
-            q.check(s.find_window() is None, "the game window is still there after %s" % sig.name)
+            check(s.find_window() is None, "the game window is still there after %s" % sig.name)
 
 
 def catches_sigint(pid):
@@ -121,14 +125,14 @@ def flow_second_interrupt(args, size):
         os.kill(s.xvfb.proc.pid, signal.SIGSTOP)
         try:
             s.start(wait_window=False)
-            q.wait_until(lambda: catches_sigint(s.proc.pid), 10, 0.01, "the game's SIGINT handler")
+            wait_until(lambda: catches_sigint(s.proc.pid), 10, 0.01, "the game's SIGINT handler")
             s.proc.send_signal(signal.SIGINT)
             # Taken by the handler, which serves one signal: the start goes on waiting.
-            q.wait_until(lambda: not catches_sigint(s.proc.pid), 10, 0.01, "the first SIGINT to be taken")
-            q.check(s.running(), "the first SIGINT ended a start blocked on a frozen X server")
+            wait_until(lambda: not catches_sigint(s.proc.pid), 10, 0.01, "the first SIGINT to be taken")
+            check(s.running(), "the first SIGINT ended a start blocked on a frozen X server")
             s.proc.send_signal(signal.SIGINT)
             status = s.wait_exit(2)
-            q.check(status == -signal.SIGINT, "the second SIGINT ended the game with %s, not by the signal" % status)
+            check(status == -signal.SIGINT, "the second SIGINT ended the game with %s, not by the signal" % status)
         finally:
             os.kill(s.xvfb.proc.pid, signal.SIGCONT)
 
@@ -149,8 +153,8 @@ def flow_no_display(args, size):
         subprocess.run(["rm", "-rf", workdir])
     out = result.stdout.decode("utf-8", "replace")
     errors = [line for line in out.splitlines() if line.startswith("ERROR:")]
-    q.check(result.returncode == 1, "without a display the game exited with %s" % result.returncode)
-    q.check(len(errors) == 1, "without a display the game printed %d ERROR lines:\n%s" % (len(errors), out))
+    check(result.returncode == 1, "without a display the game exited with %s" % result.returncode)
+    check(len(errors) == 1, "without a display the game printed %d ERROR lines:\n%s" % (len(errors), out))
 
 
 # A screen larger than the window the settings ask for, to tell the two apart.

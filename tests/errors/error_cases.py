@@ -22,7 +22,10 @@ import time
 import traceback
 import zipfile
 
-import qs_e2e as q
+from qs_check import E2EFailure, check
+from qs_flows import argument_parser
+from qs_screens import BACKDROPS
+from qs_session import Session, break_asset, settings_text
 from menu_walk import MenuWalk
 
 ALL_SCREENS = ("splash", "title", "menu", "game")
@@ -85,7 +88,7 @@ def size_settings(width, height):
 
 
 def settings_cases():
-    good = q.settings_text(*WINDOWED).encode()
+    good = settings_text(*WINDOWED).encode()
     garbage = bytes(random.Random(7).getrandbits(8) for _ in range(4096))
     long_token = b"1" * 10240
     from_screen = dict(window=SCREEN, log_has=(SCREEN_SIZE,))
@@ -94,7 +97,7 @@ def settings_cases():
         # A 10 kB value of a known key and a 10 kB key after good settings:
         # both pairs are dropped and the good ones still hold.
         Case("10 kB tokens", prepare=write_settings(good + b"screen_width " + long_token + b"\n" +
-                                                     long_token + b" 7\n"), window=WINDOWED),
+                                                    long_token + b" 7\n"), window=WINDOWED),
         Case("odd token count (trailing key)", prepare=write_settings(good + b"screen_height"), window=WINDOWED),
         Case("CR-LF line ends", prepare=write_settings(good.replace(b"\n", b"\r\n")), window=WINDOWED),
         Case("sizes 0", prepare=write_settings(size_settings(0, 0)), **from_screen),
@@ -123,7 +126,7 @@ def settings_cases():
 
 def entry_screen(name):
     """The backdrop an image entry is shown on, if it is one."""
-    for screen, filename in q.BACKDROPS.items():
+    for screen, filename in BACKDROPS.items():
         if name == "images/" + filename:
             return screen
     return None
@@ -133,7 +136,7 @@ def rebuilt_archive(game_dir, drop=None, truncate=None):
     """A copy of resources.zip without the entry `drop`, or with the entry
     `truncate` cut to half its bytes."""
     def prepare(workdir):
-        q.break_asset(workdir, "resources.zip")
+        break_asset(workdir, "resources.zip")
         source = zipfile.ZipFile(os.path.join(game_dir, "resources.zip"))
         with zipfile.ZipFile(os.path.join(workdir, "resources.zip"), "w", zipfile.ZIP_DEFLATED,
                              compresslevel=1) as out:
@@ -149,13 +152,13 @@ def rebuilt_archive(game_dir, drop=None, truncate=None):
 
 def replace_archive(game_dir, content):
     def prepare(workdir):
-        q.break_asset(workdir, "resources.zip", content(os.path.join(game_dir, "resources.zip")))
+        break_asset(workdir, "resources.zip", content(os.path.join(game_dir, "resources.zip")))
     return prepare
 
 
 def loose_assets(assets_dir):
     def prepare(workdir):
-        q.break_asset(workdir, "resources.zip")
+        break_asset(workdir, "resources.zip")
         for folder in ("meshes", "images", "fonts", "icons"):
             os.symlink(os.path.join(assets_dir, folder), os.path.join(workdir, folder))
     return prepare
@@ -164,9 +167,9 @@ def loose_assets(assets_dir):
 def music(content):
     def prepare(workdir):
         source = os.path.join(os.readlink(os.path.join(workdir, "sound")), "music.mp3")
-        q.break_asset(workdir, "sound")
+        break_asset(workdir, "sound")
         if content is not None:
-            q.break_asset(workdir, "sound/music.mp3", content(source))
+            break_asset(workdir, "sound/music.mp3", content(source))
     return prepare
 
 
@@ -174,7 +177,7 @@ def fifo_in_place_of(name):
     """A FIFO nobody ever writes to where a game file should be: opening it
     the usual way would wait for good."""
     def prepare(workdir):
-        q.break_asset(workdir, name.split("/")[0])
+        break_asset(workdir, name.split("/")[0])
         os.makedirs(os.path.dirname(os.path.join(workdir, name)), exist_ok=True)
         os.mkfifo(os.path.join(workdir, name))
     return prepare
@@ -203,7 +206,7 @@ def archive_cases(game_dir, assets_dir):
     return [
         Case("resources.zip missing, loose asset folders present", prepare=loose_assets(assets_dir),
              log_lacks=(PLANE_FALLBACK, FONT_FALLBACK)),
-        Case("resources.zip missing, no loose assets", prepare=lambda w: q.break_asset(w, "resources.zip"),
+        Case("resources.zip missing, no loose assets", prepare=lambda w: break_asset(w, "resources.zip"),
              **no_assets),
         Case("resources.zip empty", prepare=replace_archive(game_dir, lambda p: b""), **no_assets),
         Case("resources.zip not a ZIP", prepare=replace_archive(game_dir, lambda p: b"not a zip\n" * 400),
@@ -264,7 +267,7 @@ def claim_dead_display(s):
             continue
         s.on_close(held.close)
         return number
-    raise q.E2EFailure("no free display number to hold")
+    raise E2EFailure("no free display number to hold")
 
 
 def device_cases():
@@ -282,7 +285,7 @@ def device_cases():
         Case("the X server has gone away", expect="error", before=server_gone),
         # Mesa cannot load its driver: GLX fails inside the engine's device
         # creation, and the game must carry on with the software renderer.
-        Case("OpenGL unavailable (no GL driver)", settings=q.settings_text(*SCREEN, driver="opengl"),
+        Case("OpenGL unavailable (no GL driver)", settings=settings_text(*SCREEN, driver="opengl"),
              env={"LIBGL_DRIVERS_PATH": "/nonexistent"}, log_has=(GL_FALLBACK,),
              log_lacks=("Using renderer: OpenGL",)),
         Case("no sound device", env={"SDL_AUDIODRIVER": "nonexistent"}, log_has=(BASS_FAILED,),
@@ -324,8 +327,8 @@ def run_case(case, args, scratch):
     game_dir, prepare = args.game_dir, case.prepare
     if case.unprivileged:
         game_dir, prepare = unprivileged_game_dir(args.game_dir, scratch), open_up(case.prepare)
-    with q.Session(game_dir, args.assets_dir, screen=case.screen, settings=case.settings, prepare=prepare,
-                   env=case.env, expect_size=case.window or case.screen) as s:
+    with Session(game_dir, args.assets_dir, screen=case.screen, settings=case.settings, prepare=prepare,
+                 env=case.env, expect_size=case.window or case.screen) as s:
         if case.before:
             case.before(s)
         if case.expect == "error":
@@ -334,26 +337,26 @@ def run_case(case, args, scratch):
         else:
             s.start()
             if case.window:
-                q.check(tuple(s.size) == tuple(case.window),
-                        "the window is %dx%d, expected %dx%d" % (tuple(s.size) + tuple(case.window)))
+                check(tuple(s.size) == tuple(case.window),
+                      "the window is %dx%d, expected %dx%d" % (tuple(s.size) + tuple(case.window)))
             walk = MenuWalk(s, case.missing)
             walk.menu()
             walk.tour()
             walk.exit()
             status = s.proc.returncode
         log = s.log()
-    q.check(status >= 0, "the game was killed by signal %d; log:\n%s" % (-status if status else 0, log))
+    check(status >= 0, "the game was killed by signal %d; log:\n%s" % (-status if status else 0, log))
     want = 1 if case.expect == "error" else 0
-    q.check(status == want, "the game exited with %s, expected %d; log:\n%s" % (status, want, log))
+    check(status == want, "the game exited with %s, expected %d; log:\n%s" % (status, want, log))
     errors = [line for line in log.splitlines() if line.startswith("ERROR:")]
-    q.check(len(errors) == case.errors,
-            "%d ERROR: lines, expected %d; log:\n%s" % (len(errors), case.errors, log))
+    check(len(errors) == case.errors,
+          "%d ERROR: lines, expected %d; log:\n%s" % (len(errors), case.errors, log))
     for line in case.log_has:
-        q.check(line in log, "the log lacks %r; log:\n%s" % (line, log))
+        check(line in log, "the log lacks %r; log:\n%s" % (line, log))
     for line in case.log_lacks:
-        q.check(line not in log, "the log has %r; log:\n%s" % (line, log))
+        check(line not in log, "the log has %r; log:\n%s" % (line, log))
     for line in case.log_once:
-        q.check(log.count(line) == 1, "%r is logged %d times; log:\n%s" % (line, log.count(line), log))
+        check(log.count(line) == 1, "%r is logged %d times; log:\n%s" % (line, log.count(line), log))
 
 
 def cases_for(group, args):
@@ -372,10 +375,8 @@ GROUPS = ["settings", "archive", "entries_missing", "entries_truncated", "device
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = argument_parser(__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("group", choices=GROUPS + ["all"])
-    ap.add_argument("--game-dir", default=q.default_game_dir())
-    ap.add_argument("--assets-dir", default=q.default_assets_dir())
     ap.add_argument("--only", help="run only the cases whose name contains this")
     ap.add_argument("--list", action="store_true")
     args = ap.parse_args()

@@ -11,18 +11,20 @@ on Exit ending the game with status 0, can only work if the menu really is up.
 """
 import numpy as np
 
-import qs_e2e as q
+from qs_check import E2EFailure, check, wait_until
+from qs_geometry import DONE_Y, MENU_BUTTONS, text_point
+from qs_screens import button_box, clip_box, crop_box, prompt_pixels
 
 
 def _region_changed(s, before, box, what, timeout=15):
     def changed():
         if not s.running():
-            raise q.E2EFailure("the game exited with %s waiting for %s" % (s.proc.returncode, what))
-        after = q.crop_box(s.window_shot(), box)
+            raise E2EFailure("the game exited with %s waiting for %s" % (s.proc.returncode, what))
+        after = crop_box(s.window_shot(), box)
         diff = np.abs(after.astype(np.int16) - before.astype(np.int16)).max(axis=2)
         return int((diff > 40).sum()) >= 40
 
-    q.wait_until(changed, timeout, 0.05, what)
+    wait_until(changed, timeout, 0.05, what)
 
 
 class MenuWalk:
@@ -32,13 +34,13 @@ class MenuWalk:
         self.s = s
         self.missing = set(missing)
         w, h = s.size
-        left, top = q.text_point(-940, 580, w, h)
-        right, bottom = q.text_point(-420, -260, w, h)
-        self.labels = q.clip_box((left, top, right - left, bottom - top), s.size)
-        self.exit_box = q.clip_box(q.button_box(s, q.MENU_BUTTONS["Exit"]), s.size)
+        left, top = text_point(-940, 580, w, h)
+        right, bottom = text_point(-420, -260, w, h)
+        self.labels = clip_box((left, top, right - left, bottom - top), s.size)
+        self.exit_box = clip_box(button_box(s, MENU_BUTTONS["Exit"]), s.size)
 
     def _crop(self, box):
-        return q.crop_box(self.s.window_shot(), box)
+        return crop_box(self.s.window_shot(), box)
 
     def _step(self, act, source, target, box, what):
         """act(), then the target screen: its image, when both screens have
@@ -52,8 +54,8 @@ class MenuWalk:
 
     def title(self, timeout=40):
         if "title" in self.missing:
-            q.wait_until(lambda: self.s.running() and q.prompt_pixels(self.s) > 20, timeout, 0.05,
-                         "the blinking title prompt")
+            wait_until(lambda: self.s.running() and prompt_pixels(self.s) > 20, timeout, 0.05,
+                       "the blinking title prompt")
         else:
             self.s.wait_backdrop("title", timeout)
 
@@ -65,14 +67,14 @@ class MenuWalk:
     def tour(self):
         """Menu -> sheet -> menu -> options -> menu, each step checked."""
         s = self.s
-        self._step(lambda: s.click_plane(0, q.MENU_BUTTONS["Start"]), "menu", "game", self.labels, "the character sheet")
+        self._step(lambda: s.click_plane(0, MENU_BUTTONS["Start"]), "menu", "game", self.labels, "the character sheet")
         self._step(lambda: s.key("Escape"), "game", "menu", self.labels, "the menu after Escape on the sheet")
         # The options share the menu's image: the hidden Exit tells them apart.
-        self._step(lambda: s.click_plane(0, q.MENU_BUTTONS["Options"]), "menu", None, self.exit_box, "the options panel")
-        self._step(lambda: s.click_plane(0, q.DONE_Y), None, "menu", self.exit_box, "the menu after Done")
+        self._step(lambda: s.click_plane(0, MENU_BUTTONS["Options"]), "menu", None, self.exit_box, "the options panel")
+        self._step(lambda: s.click_plane(0, DONE_Y), None, "menu", self.exit_box, "the menu after Done")
 
     def exit(self):
-        self.s.click_plane(0, q.MENU_BUTTONS["Exit"])
+        self.s.click_plane(0, MENU_BUTTONS["Exit"])
         status = self.s.wait_exit(30)
-        q.check(status == 0, "Exit on the menu ended the game with status %s" % status)
+        check(status == 0, "Exit on the menu ended the game with status %s" % status)
 

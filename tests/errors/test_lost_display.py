@@ -9,8 +9,10 @@ under the game does not stop it, nor a window manager's frame that leaves no
 room for the window."""
 import sys
 
-from e2e_common import q, parse_args, run_flows, session
+from qs_check import check
 from qs_faults import Interloper, destroy_window, kill_client, kill_server
+from qs_flows import parse_args, run_flows, session
+from qs_session import settings_text
 
 CANNOT_OPEN, DISPLAY_LOST = 1, 3
 DESTROYED = "The game window was destroyed by another program; the game ends"
@@ -70,18 +72,18 @@ def cases():
 
 def check_ending(s, case, status):
     log = s.log()
-    q.check(status == case.status, "%s: status %s, expected %d; log:\n%s" % (case.name, status, case.status, log))
+    check(status == case.status, "%s: status %s, expected %d; log:\n%s" % (case.name, status, case.status, log))
     lines = log.splitlines()
     endings = [line for line in lines if line in ENDINGS]
     want = [case.line] if case.line else []
-    q.check(endings == want, "%s: ending lines %r, expected %r; log:\n%s" % (case.name, endings, want, log))
+    check(endings == want, "%s: ending lines %r, expected %r; log:\n%s" % (case.name, endings, want, log))
     noise = [line for line in lines if any(text in line for text in NOISE)]
-    q.check(not noise, "%s: X's own reports in the log: %r" % (case.name, noise))
+    check(not noise, "%s: X's own reports in the log: %r" % (case.name, noise))
 
 
 def make_flow(case):
     def flow(args, size):
-        settings = q.settings_text(*WINDOW, driver=case.driver)
+        settings = settings_text(*WINDOW, driver=case.driver)
         with session(args, size, settings=settings, expect_size=WINDOW) as s:
             if case.when == "title":
                 s.start()
@@ -93,7 +95,7 @@ def make_flow(case):
                     interloper.wait_done(60)
                 if case.line is None:
                     s.wait_window(60)
-                    q.check(tuple(s.size) == case.window, "%s: the window is %r" % (case.name, s.size))
+                    check(tuple(s.size) == case.window, "%s: the window is %r" % (case.name, s.size))
                     s.wait_backdrop("title", 60)
                     s.close_request()
             check_ending(s, case, s.wait_exit(30))

@@ -12,16 +12,18 @@ import tempfile
 
 import install_common as ic
 
-from e2e_common import q, reach_title, run_flows
+from qs_check import check
+from qs_flows import reach_title, run_flows
+from qs_session import Session, settings_text
 
 SCREEN = (1920, 1200)
 WINDOW = (1280, 720)
 
 
 def launcher_session(args, usr, home, **kwargs):
-    s = q.Session(os.path.join(usr, ic.DATA), args.assets_dir, screen=SCREEN,
-                  command=[os.path.join(usr, ic.LAUNCHER)], env={"HOME": home},
-                  keep_dir=args.keep, **kwargs)
+    s = Session(os.path.join(usr, ic.DATA), args.assets_dir, screen=SCREEN,
+                command=[os.path.join(usr, ic.LAUNCHER)], env={"HOME": home},
+                keep_dir=args.keep, **kwargs)
     s.env.pop("XDG_DATA_HOME", None)
     return s
 
@@ -29,7 +31,7 @@ def launcher_session(args, usr, home, **kwargs):
 def close_and_expect_zero(s):
     s.close_request()
     status = s.wait_exit(30)
-    q.check(status == 0, "a close request ended the installed game with status %s" % status)
+    check(status == 0, "a close request ended the installed game with status %s" % status)
 
 
 def check_installed(args, usr):
@@ -38,16 +40,16 @@ def check_installed(args, usr):
         work = ic.working_folder(home)
         with launcher_session(args, usr, home) as s:
             reach_title(s)
-            q.check(s.size == SCREEN, "without settings the window is %s, not the screen %s" % (s.size, SCREEN))
+            check(s.size == SCREEN, "without settings the window is %s, not the screen %s" % (s.size, SCREEN))
             problems = ic.links_into(work, usr)
-            q.check(not problems, "the per-user folder is wrong: %s" % problems)
+            check(not problems, "the per-user folder is wrong: %s" % problems)
             close_and_expect_zero(s)
         with open(os.path.join(work, "data", "settings.dat"), "w") as f:
-            f.write(q.settings_text(*WINDOW))
+            f.write(settings_text(*WINDOW))
         with launcher_session(args, usr, home, expect_size=WINDOW) as s:
             s.start()
             got = tuple(s.window_geometry()[2:])
-            q.check(got == WINDOW, "the window is %s, the player's settings ask for %s" % (got, WINDOW))
+            check(got == WINDOW, "the window is %s, the player's settings ask for %s" % (got, WINDOW))
             s.wait_backdrop("splash", 30)
             s.wait_backdrop("title", 60)
             close_and_expect_zero(s)

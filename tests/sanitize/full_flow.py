@@ -18,8 +18,11 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-from e2e_common import q, park
-from test_menu_screens import face_share
+from qs_check import E2EFailure, check, wait_until
+from qs_flows import park
+from qs_geometry import DONE_Y, MENU_BUTTONS
+from qs_screens import face_share
+from qs_session import Session, settings_text
 
 SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
 
@@ -43,20 +46,20 @@ def walk(s, slow):
     s.key("space")
     s.wait_backdrop("menu", 20 * t, "the menu after Space on the title")
     park(s)
-    q.wait_until(lambda: face_share(s, s.window_shot(), q.MENU_BUTTONS["Start"]) > 0.5, 20 * t,
-                 what="the menu buttons")
-    s.click_plane(0, q.MENU_BUTTONS["Start"])
+    wait_until(lambda: face_share(s, s.window_shot(), MENU_BUTTONS["Start"]) > 0.5, 20 * t,
+               what="the menu buttons")
+    s.click_plane(0, MENU_BUTTONS["Start"])
     s.wait_backdrop("game", 20 * t, "the character sheet")
     s.key("Escape")
     s.wait_backdrop("menu", 20 * t, "the menu after Escape on the character sheet")
-    s.click_plane(0, q.MENU_BUTTONS["Options"])
+    s.click_plane(0, MENU_BUTTONS["Options"])
     park(s)
-    q.wait_until(lambda: face_share(s, s.window_shot(), q.DONE_Y) > 0.5, 20 * t, what="the options panel")
-    s.click_plane(0, q.DONE_Y)
+    wait_until(lambda: face_share(s, s.window_shot(), DONE_Y) > 0.5, 20 * t, what="the options panel")
+    s.click_plane(0, DONE_Y)
     park(s)
-    q.wait_until(lambda: face_share(s, s.window_shot(), q.MENU_BUTTONS["Exit"]) > 0.5, 20 * t,
-                 what="the menu after Done")
-    s.click_plane(0, q.MENU_BUTTONS["Exit"])
+    wait_until(lambda: face_share(s, s.window_shot(), MENU_BUTTONS["Exit"]) > 0.5, 20 * t,
+               what="the menu after Done")
+    s.click_plane(0, MENU_BUTTONS["Exit"])
     return s.wait_exit(60 * t)
 
 
@@ -81,28 +84,28 @@ def main():
     else:
         command = valgrind_command(game_dir, report_path)
     try:
-        settings = q.settings_text(*size)  # windowed, software renderer
-        with q.Session(game_dir, args.assets_dir, screen=size, settings=settings,
-                       env=env, expect_size=size, command=command) as s:
+        settings = settings_text(*size)  # windowed, software renderer
+        with Session(game_dir, args.assets_dir, screen=size, settings=settings,
+                     env=env, expect_size=size, command=command) as s:
             status = walk(s, slow=args.checker == "valgrind")
             log = s.log()
         if args.checker == "asan":
             found = SANITIZER_REPORT.search(log)
-            q.check(status == 0 and not found,
-                    "the sanitized game ended with status %s%s; log:\n%s"
-                    % (status, " and a sanitizer report" if found else "", log))
+            check(status == 0 and not found,
+                  "the sanitized game ended with status %s%s; log:\n%s"
+                  % (status, " and a sanitizer report" if found else "", log))
             print(log[-2000:])
         else:
             with open(report_path, encoding="utf-8", errors="replace") as f:
                 report = f.read()
-            q.check(status == 0, "under memcheck the game ended with status %s; report:\n%s" % (status, report))
+            check(status == 0, "under memcheck the game ended with status %s; report:\n%s" % (status, report))
             summary = [line.split("==", 2)[-1].strip() for line in report.splitlines()
                        if re.search(r"ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|"
                                     r"still reachable|suppressed:", line)]
             print("\n".join(summary))
         print("PASS full flow under %s (%dx%d)" % (args.checker, size[0], size[1]))
         return 0
-    except q.E2EFailure as failure:
+    except E2EFailure as failure:
         print("FAIL full flow under %s: %s" % (args.checker, failure))
         return 1
     finally:
