@@ -143,11 +143,16 @@ void WindowPlacement::followDesktop() {
         goFullscreen(target, false);
         return;
     }
-    if (!gone && inside(frameRect(), freeAreaOn(display, target.rect))) {
+    // A window the game shrank to fit follows its free area as it changes (a
+    // panel that comes back after a mode change moves the middle); one of
+    // the size asked for moves only when it no longer fits.
+    const ScreenRect rect = windowRect(target.rect);
+    const bool shrunk =
+        wantedWidth <= 0 || wantedHeight <= 0 || placed.width < wantedWidth || placed.height < wantedHeight;
+    if (!gone && inside(frameRect(), freeAreaOn(display, target.rect)) && !(shrunk && rect != placed)) {
         monitor = target;
         return;
     }
-    const ScreenRect rect = windowRect(target.rect);
     const std::string line = (gone ? "Monitor " + monitor.name + " is gone; the window moves to " + target.name
                                    : "The window is fitted into the free area of monitor " + target.name) +
                              ", " + describe(rect);
