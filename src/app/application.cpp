@@ -8,6 +8,7 @@
 #include "app/screen_images.h"
 #include "common/window_size.h"
 #include "audio/music_player.h"
+#include "common/asset_file.h"
 #include "common/game_title.h"
 #include "common/log.h"
 #include "common/regular_file.h"
@@ -101,7 +102,7 @@ std::vector<unsigned long> Application::readWindowIcon(bool withArchive) const {
     if (withArchive) {
         reader->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
     }
-    std::vector<unsigned long> icon = loadNetWmIcon(*reader->getVideoDriver());
+    std::vector<unsigned long> icon = loadNetWmIcon(*reader->getVideoDriver(), *reader->getFileSystem());
     reader->drop();
     return icon;
 }
@@ -147,7 +148,7 @@ void Application::createBackdrop() {
                                                   core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
     backdropNode->setMaterialFlag(video::EMF_LIGHTING, true);
     placeBackdrop();
-    backdropNode->setMaterialTexture(0, videoDriver->getTexture(SplashImage));
+    backdropNode->setMaterialTexture(0, loadTexture(SplashImage));
 }
 
 // The plane stands back by the text depth the window's shape asks for.
@@ -175,7 +176,8 @@ void Application::followRenderSize() {
 // The plane from the resources, or, when that is missing or broken, the same
 // rectangle built in code so that every screen still shows.
 scene::IMesh* Application::loadPlaneMesh() {
-    scene::IAnimatedMesh* mesh = sceneManager->getMesh(PlaneMeshPath);
+    scene::IAnimatedMesh* mesh =
+        assetReadable(*device->getFileSystem(), PlaneMeshPath) ? sceneManager->getMesh(PlaneMeshPath) : nullptr;
     if (mesh && mesh->getMeshBufferCount() > 0) {
         return mesh;
     }
@@ -230,13 +232,19 @@ void Application::loadScreenTextures() {
                     {TitleImage, nullptr}};
 }
 
+// A screen image, or null (the plane then shows untextured) when it cannot
+// be had: missing, broken, or not a file the engine may open.
+video::ITexture* Application::loadTexture(const char* path) {
+    return assetReadable(*device->getFileSystem(), path) ? videoDriver->getTexture(path) : nullptr;
+}
+
 void Application::loadNextScreenImage() {
     if (imagesToLoad.empty()) {
         return;
     }
     const PendingImage next = imagesToLoad.back();
     imagesToLoad.pop_back();
-    video::ITexture* texture = videoDriver->getTexture(next.path);
+    video::ITexture* texture = loadTexture(next.path);
     if (next.texture) {
         *next.texture = texture;
     }

@@ -66,6 +66,7 @@ private:
     void showSplash();
     void resetCharacter();
     void loadScreenTextures();
+    irr::video::ITexture* loadTexture(const char* path);
     void loadNextScreenImage();
     void finishScreenTextures();
     void startMusic();

@@ -220,7 +220,7 @@ void Application::drawFrame(bool withGui) {
 
 void Application::enterTitle() {
     finishScreenTextures();
-    backdropNode->setMaterialTexture(0, videoDriver->getTexture(TitleImage));
+    backdropNode->setMaterialTexture(0, loadTexture(TitleImage));
     state = ScreenTitle;
     startTimer(BlinkHalfPeriodMs, TimerBlink);
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/asset_file.h"
+
 using namespace irr;
 
 io::path windowIconPath(u32 size) { return io::path(("icons/app_icon_" + std::to_string(size) + ".png").c_str()); }
@@ -17,10 +19,11 @@ void appendNetWmIcon(const video::IImage& image, std::vector<unsigned long>& dat
     }
 }
 
-std::vector<unsigned long> loadNetWmIcon(video::IVideoDriver& driver) {
+std::vector<unsigned long> loadNetWmIcon(video::IVideoDriver& driver, io::IFileSystem& files) {
     std::vector<unsigned long> data;
     for (const u32 size : WindowIconSizes) {
-        video::IImage* image = driver.createImageFromFile(windowIconPath(size));
+        const io::path path = windowIconPath(size);
+        video::IImage* image = assetReadable(files, path) ? driver.createImageFromFile(path) : nullptr;
         if (image) {
             appendNetWmIcon(*image, data);
             image->drop();

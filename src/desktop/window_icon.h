@@ -19,4 +19,4 @@ void appendNetWmIcon(const irr::video::IImage& image, std::vector<unsigned long>
 
 // Every icon size that `driver` can load, packed one after the other;
 // empty when none can (the archive is missing, say).
-std::vector<unsigned long> loadNetWmIcon(irr::video::IVideoDriver& driver);
+std::vector<unsigned long> loadNetWmIcon(irr::video::IVideoDriver& driver, irr::io::IFileSystem& files);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/asset_file.h"
 #include "common/log.h"
 #include "gui/display_geometry.h"
 #include "gui/focus_frame_skin.h"
@@ -118,7 +119,8 @@ void ScreenGui::removeElements() {
 // Falls back to the engine's own font, so every text still shows and the
 // layout measures whatever font is in use.
 void ScreenGui::loadFont() {
-    font = guiEnv->getFont(FontPaths[displayClass]);
+    io::IFileSystem& files = *guiEnv->getFileSystem();
+    font = assetReadable(files, FontPaths[displayClass]) ? guiEnv->getFont(FontPaths[displayClass]) : nullptr;
     if (!font) {
         logMessage("The game font could not be loaded; using the built-in font");
         font = guiEnv->getBuiltInFont();
@@ -130,7 +132,9 @@ void ScreenGui::styleSkin() {
     skin->setSize(gui::EGDS_CHECK_BOX_WIDTH, screenWidth / 32);
     // Without the image or a sprite bank the skin keeps its own tick.
     gui::IGUISpriteBank* sprites = skin->getSpriteBank();
-    video::ITexture* checkmark = videoDriver->getTexture(CheckmarkPaths[displayClass]);
+    const char* const checkmarkPath = CheckmarkPaths[displayClass];
+    video::ITexture* checkmark =
+        assetReadable(*guiEnv->getFileSystem(), checkmarkPath) ? videoDriver->getTexture(checkmarkPath) : nullptr;
     if (sprites && checkmark) {
         const s32 sprite = sprites->addTextureAsSprite(checkmark);
         skin->setIcon(gui::EGDI_CHECK_BOX_CHECKED, static_cast<u32>(sprite));

@@ -37,7 +37,7 @@ TEST_F(WindowIconTest, PacksWidthHeightThenArgbRowByRow) {
 
 TEST_F(WindowIconTest, LoadsEverySizeFromTheResourceArchive) {
     ASSERT_TRUE(device->getFileSystem()->addFileArchive((gameDir() + "/resources.zip").c_str(), true, true));
-    const std::vector<unsigned long> data = loadNetWmIcon(*driver);
+    const std::vector<unsigned long> data = loadNetWmIcon(*driver, *device->getFileSystem());
     size_t at = 0;
     for (const u32 size : WindowIconSizes) {
         ASSERT_LT(at + 2, data.size()) << "no icon of " << size << " px";
@@ -52,6 +52,8 @@ TEST_F(WindowIconTest, LoadsEverySizeFromTheResourceArchive) {
     EXPECT_EQ(at, data.size());
 }
 
-TEST_F(WindowIconTest, NothingWithoutTheArchive) { EXPECT_TRUE(loadNetWmIcon(*driver).empty()); }
+TEST_F(WindowIconTest, NothingWithoutTheArchive) {
+    EXPECT_TRUE(loadNetWmIcon(*driver, *device->getFileSystem()).empty());
+}
 
 }  // namespace

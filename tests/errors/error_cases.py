@@ -44,6 +44,11 @@ BASS_OK = "BASS was successfully initialized"
 BASS_FAILED = "ERROR: BASS initialization failed"
 WINDOWED = (800, 600)
 NOT_REGULAR = "data/settings.dat is not a regular file; using the default settings"
+# A FIFO in place of each kind of loose asset the game asks the engine for,
+# at the 1024 x 768 screen's font and checkmark.
+LOOSE_FIFOS = ("images/title_screen.png", "meshes/plane_1920x1200.3ds", "fonts/font_comic_16_0.png",
+               "icons/checkmark_24.png", "icons/app_icon_32.png")
+LOOSE_FIFO_LINES = tuple("%s is not a regular file; the game goes on without it" % name for name in LOOSE_FIFOS)
 ARCHIVE_NOT_REGULAR = "resources.zip is not a regular file; looking for the assets as loose files"
 MUSIC_NOT_REGULAR = "sound/music.mp3 is not a regular file; playing no music"
 
@@ -164,6 +169,23 @@ def loose_assets(assets_dir):
     return prepare
 
 
+def loose_assets_with_fifos(assets_dir, fifos):
+    """The loose asset folders, file by file, with FIFOs nobody ever writes
+    to in place of `fifos`: the engine would open those the usual way and
+    wait for good."""
+    def prepare(workdir):
+        break_asset(workdir, "resources.zip")
+        for folder in ("meshes", "images", "fonts", "icons"):
+            os.mkdir(os.path.join(workdir, folder))
+            for name in os.listdir(os.path.join(assets_dir, folder)):
+                path = os.path.join(workdir, folder, name)
+                if "%s/%s" % (folder, name) in fifos:
+                    os.mkfifo(path)
+                else:
+                    os.symlink(os.path.join(assets_dir, folder, name), path)
+    return prepare
+
+
 def music(content):
     def prepare(workdir):
         source = os.path.join(os.readlink(os.path.join(workdir, "sound")), "music.mp3")
@@ -216,6 +238,11 @@ def archive_cases(game_dir, assets_dir):
         # Read by the window icon's device and by the game's: one line.
         Case("resources.zip a FIFO", prepare=fifo_in_place_of("resources.zip"), missing=ALL_SCREENS,
              log_has=no_assets["log_has"] + (ARCHIVE_NOT_REGULAR,), log_once=(ARCHIVE_NOT_REGULAR,)),
+        # Each asset the engine would open is looked at first: a FIFO is as
+        # missing, with one line naming it (the font by its page image).
+        Case("loose assets, FIFOs in place of some", prepare=loose_assets_with_fifos(assets_dir, LOOSE_FIFOS),
+             missing=("title",), log_has=(PLANE_FALLBACK, FONT_FALLBACK) + LOOSE_FIFO_LINES,
+             log_once=LOOSE_FIFO_LINES),
         Case("music missing", prepare=music(None), log_has=(BASS_OK,)),
         Case("music truncated to a third", prepare=music(read_head(1 / 3.0)), log_has=(BASS_OK,)),
         Case("music not an MP3", prepare=music(lambda p: noise), log_has=(BASS_OK,)),
