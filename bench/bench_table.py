@@ -104,3 +104,14 @@ def markdown(rows, header=HEADER):
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     lines += ["| " + " | ".join(r) + " |" for r in rows]
     return "\n".join(lines)
+
+
+def publish(text, markdown_path, goals, append=True):
+    """Prints the tables and notes, writes them to `markdown_path` too (added
+    after what is there, or in place of it), and returns the exit status: 0
+    when every goal row says "met"."""
+    print(text)
+    if markdown_path:
+        with open(markdown_path, "a" if append else "w") as f:
+            f.write(("\n" + text) if append else text)
+    return 0 if all(row[-1] == "met" for row in goals) else 1

@@ -18,7 +18,6 @@ measured minimised (unmapped), the state it should cost as little as.
 CPU is the scheduler's own count of the game's threads (schedstat, in ns),
 less what the probe spent hashing frames; the X server's the same way.
 """
-import argparse
 import contextlib
 import os
 import statistics
@@ -236,13 +235,9 @@ def goal_rows(tag, figures):
 
 
 def parse_args():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    frame_bench.add_machine_options(parser)
-    parser.add_argument("--configs", default=DEFAULT_CONFIGS, help="DRIVER:WxH,... (default %(default)s)")
-    parser.add_argument("--seconds", type=float, default=4.0, help="length of one still window")
-    parser.add_argument("--rounds", type=int, default=2, help="rounds of every figure (the A/A pair at 2)")
+    parser = frame_bench.window_bench_parser(__doc__, DEFAULT_CONFIGS, "length of one still window",
+                                             "rounds of every figure (the A/A pair at 2)")
     parser.add_argument("--tries", type=int, default=12, help="key presses a round, a game and a screen")
-    parser.add_argument("--markdown", help="also append the tables and notes to this file")
     return frame_bench.locate(parser.parse_args())
 
 
@@ -270,11 +265,7 @@ def main():
     text = "\n\n".join([table.markdown(stills, STILL_HEADER), table.markdown(latencies, LATENCY_HEADER),
                         table.markdown(goals, GOAL_HEADER),
                         "\n".join("- " + n for n in notes)]) + "\n"
-    print(text)
-    if args.markdown:
-        with open(args.markdown, "a") as f:
-            f.write("\n" + text)
-    return 0 if all(r[-1] == "met" for r in goals) else 1
+    return table.publish(text, args.markdown, goals)
 
 
 if __name__ == "__main__":

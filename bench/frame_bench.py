@@ -226,6 +226,19 @@ def add_machine_options(parser):
                         help="run the game and the references with DBUS_SESSION_BUS_ADDRESS unset")
 
 
+def window_bench_parser(doc, configs, window_help, rounds_help):
+    """The options of a benchmark that measures the game in timed windows:
+    the machine's, the configurations, the window's length, the rounds and
+    the markdown file."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    add_machine_options(parser)
+    parser.add_argument("--configs", default=configs, help="DRIVER:WxH,... (default %(default)s)")
+    parser.add_argument("--seconds", type=float, default=4.0, help=window_help)
+    parser.add_argument("--rounds", type=int, default=2, help=rounds_help)
+    parser.add_argument("--markdown", help="also append the tables and notes to this file")
+    return parser
+
+
 def locate(args):
     """Fills in the paths of the built programs and the environment tweak."""
     build = os.path.abspath(args.build)
@@ -288,11 +301,7 @@ def main():
     notes.append("session bus address: %s; game and references on CPU %d, X servers on CPU %d; %.1f min" % (
         bus, args.game_cpu, args.x_cpu, (time.monotonic() - started) / 60))
     text = table.markdown(rows) + "\n\n" + "\n".join("- " + n for n in notes) + "\n"
-    print(text)
-    if args.markdown:
-        with open(args.markdown, "w") as f:
-            f.write(text)
-    return 0 if all(r[-1] == "met" for r in rows) else 1
+    return table.publish(text, args.markdown, rows, append=False)
 
 
 if __name__ == "__main__":

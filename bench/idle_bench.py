@@ -14,7 +14,6 @@ in the opposite order): the two windows of a state are its A/A pair.
 Frames come from the frame probe's log, CPU from utime + stime in
 /proc/PID/stat (10 ms ticks), the X server's CPU the same way.
 """
-import argparse
 import contextlib
 import os
 import re
@@ -29,7 +28,7 @@ import bench_table as table
 import frame_bench
 from bench_programs import FrameLog, Program, busy_seconds, cpu_seconds
 
-DEFAULT_CONFIGS = "software:1280x720,software:320x240,opengl:1280x720,opengl:320x240"
+DEFAULT_CONFIGS = "software:1280x720,software:640x480,opengl:1280x720,opengl:640x480"
 LIMITS = {"off": "frame_limit 0\n", "on": ""}
 STATES = ["shown", "minimised", "covered"]
 STATE_HEADER = ("renderer, size", "limit", "window", "fps (A/A pair)", "game CPU, % of a core (A/A pair)",
@@ -199,12 +198,8 @@ def goal_rows(tag, windows, refresh):
 
 
 def parse_args():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    frame_bench.add_machine_options(parser)
-    parser.add_argument("--configs", default=DEFAULT_CONFIGS, help="DRIVER:WxH,... (default %(default)s)")
-    parser.add_argument("--seconds", type=float, default=4.0, help="length of one measuring window")
-    parser.add_argument("--rounds", type=int, default=2, help="windows of each state (the A/A pair at 2)")
-    parser.add_argument("--markdown", help="also append the tables and notes to this file")
+    parser = frame_bench.window_bench_parser(__doc__, DEFAULT_CONFIGS, "length of one measuring window",
+                                             "windows of each state (the A/A pair at 2)")
     return frame_bench.locate(parser.parse_args())
 
 
@@ -222,11 +217,7 @@ def main():
         args.game_cpu, args.x_cpu, args.rounds, args.seconds, " ".join("%.1f" % v for v in os.getloadavg()),
         (time.monotonic() - started) / 60)
     text = "\n\n".join([table.markdown(states, STATE_HEADER), table.markdown(goals, GOAL_HEADER), note]) + "\n"
-    print(text)
-    if args.markdown:
-        with open(args.markdown, "a") as f:
-            f.write("\n" + text)
-    return 0 if all(r[-1] == "met" for r in goals) else 1
+    return table.publish(text, args.markdown, goals)
 
 
 if __name__ == "__main__":
