@@ -169,9 +169,7 @@ void WindowPlacement::goFullscreen(const Monitor& target, bool askManager) {
     clearMotifHints(display, window);
     if (windowManagerRuns(display)) {
         if (askManager) {
-            requestFullscreen(display, window, true);
-            awaitingState = true;
-            askedAt = std::chrono::steady_clock::now();
+            askForFullscreen(true);
         }
         const int head = fullscreenHead(display, target.rect);
         if (head >= 0) {
@@ -189,6 +187,14 @@ void WindowPlacement::goFullscreen(const Monitor& target, bool askManager) {
     }
 }
 
+// Asks the window manager to set or end full-screen, and waits a while for
+// its answer before taking a state it reports as its own.
+void WindowPlacement::askForFullscreen(bool on) {
+    requestFullscreen(display, window, on);
+    awaitingState = true;
+    askedAt = std::chrono::steady_clock::now();
+}
+
 void WindowPlacement::goWindowed(const Monitor& target, bool askManager) {
     isFullscreen = false;
     monitor = target;
@@ -196,9 +202,7 @@ void WindowPlacement::goWindowed(const Monitor& target, bool askManager) {
     setNoMaximize(display, window);
     if (windowManagerRuns(display)) {
         if (askManager) {
-            requestFullscreen(display, window, false);
-            awaitingState = true;
-            askedAt = std::chrono::steady_clock::now();
+            askForFullscreen(false);
         }
     } else {
         XDeleteProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False));

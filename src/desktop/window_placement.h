@@ -44,6 +44,7 @@ public:
 
 private:
     void goFullscreen(const Monitor& target, bool askManager);
+    void askForFullscreen(bool on);
     void goWindowed(const Monitor& target, bool askManager);
     ScreenRect windowRect(const ScreenRect& monitor);
     void placeWindow(const ScreenRect& rect);
