@@ -22,7 +22,7 @@ add_custom_command(OUTPUT ${MESH}
   DEPENDS ${TOOLS}/make_mesh.py
   COMMENT "Generating the backdrop plane mesh")
 
-game_source_list(screen-images SCREEN_NAMES app/screen_images.h)
+game_source_list(screen-images SCREEN_NAMES gui/screen_images.h)
 set(SCREENS)
 foreach(name ${SCREEN_NAMES})
   list(APPEND SCREENS ${ASSET_DIR}/images/${name}.png)
@@ -30,7 +30,7 @@ endforeach()
 file(GLOB SCREEN_TOOL_SOURCES ${TOOLS}/make_screens.py ${TOOLS}/art/*.py)
 # The art is painted around where the game puts its controls.
 list(APPEND SCREEN_TOOL_SOURCES ${TOOLS}/screen_layout.py ${CMAKE_SOURCE_DIR}/src/gui/screen_layout.h
-  ${TOOLS}/game_sources.py ${CMAKE_SOURCE_DIR}/src/app/screen_images.h)
+  ${TOOLS}/game_sources.py ${CMAKE_SOURCE_DIR}/src/gui/screen_images.h)
 add_custom_command(OUTPUT ${SCREENS}
   COMMAND ${PYTHON3} ${TOOLS}/make_screens.py --out ${ASSET_DIR}/images
   DEPENDS ${SCREEN_TOOL_SOURCES}

@@ -3,7 +3,7 @@ the headers themselves so that each is written down once:
 
 - the window icon sizes: `WindowIconSizes` in src/desktop/window_icon.h;
 - the game's title: `QS_GAME_TITLE` in src/common/game_title.h;
-- the screen images: the `...Image` paths in src/app/screen_images.h.
+- the screen images: the `...Image` paths in src/gui/screen_images.h.
 
 The build asks for them on the command line: `game_sources.py
 window-icon-sizes` and `game_sources.py screen-images` print a CMake list.
@@ -41,9 +41,9 @@ def game_title():
 def screen_images():
     """{role: file name without .png} of every screen image, in the header's
     order: {"Splash": "developer_screen", "Title": "title_screen", ...}."""
-    found = re.findall(r'constexpr const char\* (\w+)Image = "images/(\w+)\.png";', _read("app/screen_images.h"))
+    found = re.findall(r'constexpr const char\* (\w+)Image = "images/(\w+)\.png";', _read("gui/screen_images.h"))
     if not found:
-        raise ValueError("app/screen_images.h: no screen images found")
+        raise ValueError("gui/screen_images.h: no screen images found")
     return dict(found)
 
 

@@ -1,20 +1,18 @@
-// Start-up, shutdown and the scene of the game. The screen flow (states,
-// timer, main loop and input) lives in screen_flow.cpp.
+// The game's start-up and shutdown, and the loop that conducts its parts.
 #include "app/application.h"
 
 #include <algorithm>
 #include <string>
 
-#include "app/screen_images.h"
-#include "common/window_size.h"
+#include "app/picture_events.h"
 #include "audio/music_player.h"
 #include "common/asset_file.h"
 #include "common/game_title.h"
 #include "common/log.h"
 #include "common/regular_file.h"
+#include "common/stop_signals.h"
+#include "common/window_size.h"
 #include "desktop/window_icon.h"
-#include "desktop/x_failures.h"
-#include "gui/display_geometry.h"
 #include "gui/screen_gui.h"
 
 using namespace irr;
@@ -22,10 +20,7 @@ using namespace irr;
 namespace {
 
 const char* const ResourceArchive = "resources.zip";
-const char* const PlaneMeshPath = "meshes/plane_1920x1200.3ds";
-const char* const BuiltPlaneName = "built:plane_1920x1200";
-const core::dimension2df PlaneSize(1920.0f, 1200.0f);
-const u32 SplashDurationMs = 2500;
+const video::SColor ClearColour(0xFF3F3F3F);
 
 void logSize(const char* what, const core::dimension2du& size) {
     const std::string line =
@@ -33,9 +28,41 @@ void logSize(const char* what, const core::dimension2du& size) {
     logMessage(line.c_str());
 }
 
+// A side of 0 or less says nothing: the window is as large on that side as
+// the desktop allows. A side smaller than the screens can be laid out in (a
+// settings file asking for 1 x 1, say) is raised to the smallest that works;
+// the desktop fits one too large for it.
+core::dimension2du windowRequest(const DisplaySettings& requested) {
+    const s32 width = requested.screenWidth;
+    const s32 height = requested.screenHeight;
+    const bool raised = (width > 0 && width < MinWindowWidth) || (height > 0 && height < MinWindowHeight);
+    const core::dimension2du size(width <= 0 ? 0 : static_cast<u32>(std::max(width, MinWindowWidth)),
+                                  height <= 0 ? 0 : static_cast<u32>(std::max(height, MinWindowHeight)));
+    if (raised && !requested.fullscreen) {
+        logSize("The window is raised to the smallest that shows every screen:", size);
+    }
+    return size;
+}
+
 }  // namespace
 
-Application::Application(const Launch& launchWith) : launch(launchWith) { init(); }
+// Start-up, in the order the player sees it: the splash first, then
+// everything else loads while it shows.
+Application::Application(const Launch& launch) : clock(launch.clock) {
+    loadSettings(launch);
+    openDevice(launch);
+    if (!device) {
+        return;
+    }
+    state = ScreenSplash;
+    layout = layoutFor(device->getVideoDriver()->getScreenSize());
+    backdrop.emplace(device, layout);
+    showSplash();
+    character = Character();
+    startMusic();
+    screenGui->layOut(layout);
+    startFramePacing();
+}
 
 Application::~Application() { shutdown(); }
 
@@ -43,53 +70,15 @@ bool Application::windowDestroyedFromOutside() const {
     return game.window() && game.window()->destroyedFromOutside();
 }
 
-void Application::init() {
-    loadSettings();
-    openDevice();
-    if (!device) {
-        return;
-    }
-    resetState();
-    createBackdrop();
-    createCameraAndLight();
-    showSplash();
-    resetCharacter();
-    loadScreenTextures();
-    startMusic();
-    releaseMusicOnDisplayLoss.emplace([this] { musicPlayer.reset(); });
-    screenGui = std::make_unique<ScreenGui>(device, &character, textDepth);
-    startFramePacing();
-}
-
-void Application::loadSettings() {
+void Application::loadSettings(const Launch& launch) {
     DisplaySettings defaults;
     defaults.screenWidth = static_cast<s32>(launch.desktopSize.Width);
     defaults.screenHeight = static_cast<s32>(launch.desktopSize.Height);
-    readSettingsFile(launch.settingsPath);
-    requested = applySettings(settings, defaults);
-    chooseWindowSize();
-}
-
-void Application::readSettingsFile(const char* path) { readSettingsFromFile(path, settings); }
-
-// A side of 0 or less says nothing: the window is as large on that side as
-// the desktop allows. A side smaller than the screens can be laid out in (a
-// settings file asking for 1 x 1, say) is raised to the smallest that works;
-// the desktop fits one too large for it.
-void Application::chooseWindowSize() {
-    s32& width = requested.screenWidth;
-    s32& height = requested.screenHeight;
-    const bool raised = (width > 0 && width < MinWindowWidth) || (height > 0 && height < MinWindowHeight);
-    width = width <= 0 ? 0 : std::max(width, MinWindowWidth);
-    height = height <= 0 ? 0 : std::max(height, MinWindowHeight);
-    if (raised && !requested.fullscreen) {
-        logSize("The window is raised to the smallest that shows every screen:", requestedWindowSize());
+    readSettingsFromFile(launch.settingsPath, settings);
+    for (const std::string& note : settingsNotes(settings)) {
+        logMessage(note.c_str());
     }
-}
-
-// Sizes are handed over as unsigned, as the engine takes them.
-core::dimension2du Application::requestedWindowSize() const {
-    return core::dimension2du(static_cast<u32>(requested.screenWidth), static_cast<u32>(requested.screenHeight));
+    requested = applySettings(settings, defaults);
 }
 
 // The window shows its icon from its very first map, before the engine that
@@ -107,175 +96,201 @@ std::vector<unsigned long> Application::readWindowIcon(bool withArchive) const {
     return icon;
 }
 
-void Application::openDevice() {
-    const core::dimension2du windowSize = requestedWindowSize();
+void Application::openDevice(const Launch& launch) {
+    const core::dimension2du windowSize = windowRequest(requested);
     // The engine opens the archive with a plain fopen, which would wait for
     // good on a FIFO: anything but a regular file is left out, as if missing.
     // Checked once, for both devices that read it.
     const bool archiveUsable = isRegularFile(ResourceArchive, "looking for the assets as loose files");
-    GameDevice opened =
-        launch.openDevice({requested.driverType, windowSize, requested.fullscreen, readWindowIcon(archiveUsable)});
-    game = std::move(opened);
+    game = launch.openDevice({requested.driverType, windowSize, requested.fullscreen, readWindowIcon(archiveUsable)});
     device = game.device();
     if (!device) {
         return;
+    }
+    if (!clock) {
+        clock = [this] { return device->getTimer()->getRealTime(); };
     }
     device->setWindowCaption(GameTitleWide);
     if (archiveUsable) {
         device->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
     }
     device->setEventReceiver(this);
-    videoDriver = device->getVideoDriver();
-    videoDriver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
-    sceneManager = device->getSceneManager();
-    guiEnv = device->getGUIEnvironment();
+    device->getVideoDriver()->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
     // Everything is laid out for the window as the desktop shows it, which
     // need not be the size asked for (full-screen, a fitted window).
-    const core::dimension2du shown = videoDriver->getScreenSize();
+    const core::dimension2du shown = device->getVideoDriver()->getScreenSize();
     if (shown != windowSize) {
         logSize("Window size", shown);
     }
 }
 
-void Application::resetState() {
-    stopTimer();
-    state = ScreenSplash;
-}
-
-void Application::createBackdrop() {
-    laidOutSize = videoDriver->getScreenSize();
-    backdropNode = sceneManager->addMeshSceneNode(loadPlaneMesh(), nullptr, -1, core::vector3df(0, 0, 0),
-                                                  core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
-    backdropNode->setMaterialFlag(video::EMF_LIGHTING, true);
-    placeBackdrop();
-    backdropNode->setMaterialTexture(0, loadTexture(SplashImage));
-}
-
-// The plane stands back by the text depth the window's shape asks for.
-void Application::placeBackdrop() {
-    textDepth = textDepthForWindow(static_cast<s32>(laidOutSize.Width), static_cast<s32>(laidOutSize.Height));
-    backdropNode->setPosition(core::vector3df(0, 0, BackdropBaseDistance + textDepth));
-}
-
-void Application::followRenderSize() {
-    const core::dimension2du size = videoDriver->getScreenSize();
-    if (size == laidOutSize || size.Width == 0 || size.Height == 0) {
-        return;
-    }
-    laidOutSize = size;
-    logSize("Window size", size);
-    placeBackdrop();
-    camera->setAspectRatio(static_cast<f32>(size.Width) / static_cast<f32>(size.Height));
-    camera->setFarValue(cameraFarValue(textDepth));
-    if (screenGui) {
-        screenGui->layOut(textDepth, state);
-    }
-    pictureChanged = true;
-}
-
-// The plane from the resources, or, when that is missing or broken, the same
-// rectangle built in code so that every screen still shows.
-scene::IMesh* Application::loadPlaneMesh() {
-    scene::IAnimatedMesh* mesh =
-        assetReadable(*device->getFileSystem(), PlaneMeshPath) ? sceneManager->getMesh(PlaneMeshPath) : nullptr;
-    if (mesh && mesh->getMeshBufferCount() > 0) {
-        return mesh;
-    }
-    logMessage("The plane mesh is missing or empty; building the backdrop plane in code");
-    scene::IMesh* plane = sceneManager->getGeometryCreator()->createPlaneMesh(PlaneSize);
-    // The generated plane lies flat, facing up; stand it up to face the camera.
-    core::matrix4 standUp;
-    standUp.setRotationDegrees(core::vector3df(-90.0f, 0.0f, 0.0f));
-    sceneManager->getMeshManipulator()->transform(plane, standUp);
-    // transform() turns only the positions; the normals must face the light too.
-    sceneManager->getMeshManipulator()->recalculateNormals(plane);
-    // The mesh cache keeps it alive, like a mesh loaded from a file.
-    scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(plane);
-    plane->drop();
-    sceneManager->getMeshCache()->addMesh(BuiltPlaneName, animated);
-    animated->drop();
-    return animated;
-}
-
-void Application::createCameraAndLight() {
-    light = sceneManager->addLightSceneNode(nullptr, core::vector3df(0, 0, 0),
-                                            video::SColorf(1.0f, 1.0f, 1.0f, 1.0f), 100.0f, -1);
-    light->setLightType(video::ELT_POINT);
-    light->setRadius(3000.0f);
-    camera =
-        sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true);
-    camera->setFarValue(cameraFarValue(textDepth));
-    camera->setPosition(core::vector3df(0, 0, 0));
-    camera->setTarget(core::vector3df(0, 0, 1));
-}
-
 // Puts the splash on screen before the slow part of start-up, which then
-// runs while the player looks at it.
+// runs while the player looks at it; its time counts from this frame.
 void Application::showSplash() {
-    drawFrame(false);
-    startTimer(SplashDurationMs, TimerSplashEnd);
-}
-
-void Application::resetCharacter() { character = Character(); }
-
-// Decoding the screen images takes longer than the rest of start-up put
-// together. They are loaded while the splash shows, one per turn of the main
-// loop, so the splash is never held up for long. The title image comes
-// first, as it is the first one needed (enterTitle takes it from the cache);
-// then game, green, none and menu.
-void Application::loadScreenTextures() {
-    // The next one last.
-    imagesToLoad = {{MenuImage, &menuTexture},
-                    {HighlightNoneImage, &highlightNoneTexture},
-                    {HighlightGreenImage, &highlightGreenTexture},
-                    {GameImage, &gameTexture},
-                    {TitleImage, nullptr}};
-}
-
-// A screen image, or null (the plane then shows untextured) when it cannot
-// be had: missing, broken, or not a file the engine may open.
-video::ITexture* Application::loadTexture(const char* path) {
-    return assetReadable(*device->getFileSystem(), path) ? videoDriver->getTexture(path) : nullptr;
-}
-
-void Application::loadNextScreenImage() {
-    if (imagesToLoad.empty()) {
-        return;
-    }
-    const PendingImage next = imagesToLoad.back();
-    imagesToLoad.pop_back();
-    video::ITexture* texture = loadTexture(next.path);
-    if (next.texture) {
-        *next.texture = texture;
-    }
-}
-
-// Loads the images still waiting: none, normally, as the splash outlasts them.
-void Application::finishScreenTextures() {
-    while (!imagesToLoad.empty()) {
-        loadNextScreenImage();
-    }
+    screenGui = std::make_unique<ScreenGui>(device, character);
+    backdrop->show(screen().image());
+    drawFrame();
+    screenGui->showState(ScreenSplash, clock());
 }
 
 void Application::startMusic() {
     musicPlayer = std::make_unique<MusicPlayer>();
     musicPlayer->play(true);
+    // A display lost for good ends the process from inside Xlib: the sound
+    // device is closed first.
+    game.releaseOnDisplayLoss([this] { musicPlayer.reset(); });
 }
 
 // A static screen needs no more frames than the monitor shows; anything
 // beyond that would only spend the player's battery.
 void Application::startFramePacing() {
-    const double rate =
-        requested.frameLimit == FrameLimitMonitor ? game.window()->refreshRate() : requested.frameLimit;
-    framePacer = FramePacer(rate);
-    if (framePacer.limits()) {
+    scheduler = FrameScheduler(requested.frameLimit, game.window()->refreshRate());
+    if (scheduler.rate() > 0.0) {
         const std::string line =
-            "Drawing at most " + std::to_string(static_cast<int>(rate + 0.5)) + " frames a second";
+            "Drawing at most " + std::to_string(static_cast<int>(scheduler.rate() + 0.5)) + " frames a second";
         logMessage(line.c_str());
     }
 }
 
 void Application::shutdown() {
+    game.releaseOnDisplayLoss(nullptr);
     musicPlayer.reset();
     screenGui.reset();
+}
+
+void Application::run() {
+    if (!device) {
+        return;
+    }
+    // The window's events first: a close request among them closes the
+    // device, and run() then says so before the loop would sleep.
+    while (true) {
+        game.window()->readEvents();
+        if (game.window()->takeRepaintRequest()) {
+            scheduler.pictureChanged();
+        }
+        if (game.window()->destroyedFromOutside() || !device->run() || stopSignal()) {
+            return;
+        }
+        runTurn();
+    }
+}
+
+// A turn: the layout, the screen's timer, a frame if one is due, the
+// splash's image loading, and a pause until something is due.
+void Application::runTurn() {
+    followRenderSize();
+    if (scheduler.followMonitorRate(game.window()->refreshRate())) {
+        const std::string line =
+            "The monitor's rate changed; drawing at most " + std::to_string(static_cast<int>(scheduler.rate() + 0.5)) +
+            " frames a second";
+        logMessage(line.c_str());
+    }
+    const u32 now = clock();
+    fireTimer(now);
+    const bool drew = scheduler.drawNow(now, game.window()->isShown());
+    if (drew) {
+        drawFrame();
+        scheduler.frameDrawn(now);
+    }
+    if (state == ScreenSplash) {
+        backdrop->loadNextImage();
+    }
+    pauseAfter(drew, now);
+}
+
+// The render size is the window's as the engine draws it: a new one (the
+// window resized, full-screen on another monitor) is laid out as a game
+// started at that size would be. The screens keep what the player did.
+void Application::followRenderSize() {
+    const core::dimension2du size = device->getVideoDriver()->getScreenSize();
+    if (size == layout.size || size.Width == 0 || size.Height == 0) {
+        return;
+    }
+    layout = layoutFor(size);
+    logSize("Window size", size);
+    backdrop->layOut(layout);
+    screenGui->layOut(layout);
+    scheduler.pictureChanged();
+}
+
+void Application::fireTimer(u32 now) {
+    const std::optional<u32> due = screen().msUntilTimer(now);
+    if (due && *due == 0) {
+        scheduler.timerChanged();
+        carryOut(screen().onTimer(now));
+    }
+}
+
+void Application::pauseAfter(bool drew, u32 now) {
+    TurnState turn;
+    turn.shown = game.window()->isShown();
+    turn.drew = drew;
+    turn.msUntilTimer = screen().msUntilTimer(now);
+    turn.busy = state == ScreenSplash && backdrop->imagesPending();
+    const Pause pause = scheduler.pause(now, turn);
+    if (pause.kind == Pause::Yield) {
+        device->yield();
+    } else if (pause.kind == Pause::Sleep) {
+        game.window()->waitForEvent(pause.ms, stopSignalWakeFd());
+    }
+}
+
+// Every frame shows the picture as it is now.
+void Application::drawFrame() {
+    video::IVideoDriver* driver = device->getVideoDriver();
+    driver->beginScene(true, true, ClearColour, video::SExposedVideoData(), nullptr);
+    device->getSceneManager()->drawAll();
+    if (screen().drawsControls()) {
+        device->getGUIEnvironment()->drawAll();
+    }
+    driver->endScene();
+}
+
+Screen& Application::screen() const { return *screenGui->screenFor(state); }
+
+bool Application::OnEvent(const SEvent& event) {
+    if (mayChangePicture(event)) {
+        scheduler.pictureChanged();
+    }
+    // Events come before the screens exist: the engine's own log lines.
+    if (!screenGui) {
+        return false;
+    }
+    return carryOut(screen().onEvent(event));
+}
+
+bool Application::carryOut(const Reaction& reaction) {
+    if (reaction.musicOn) {
+        musicPlayer->setVolume(*reaction.musicOn ? 1.0f : 0.0f);
+    }
+    if (reaction.next) {
+        changeScreen(*reaction.next);
+    }
+    if (reaction.exit) {
+        requestExit();
+    }
+    return reaction.consumed;
+}
+
+// Every screen change: the state, then the screen's image on the backdrop
+// (a missing image leaves the plane untextured), then its controls.
+void Application::changeScreen(ScreenState next) {
+    if (!screenGui->screenFor(next)) {
+        return;
+    }
+    // The splash outlasts the image loading, normally; whatever is left
+    // loads now, before the title needs it.
+    while (backdrop->imagesPending()) {
+        backdrop->loadNextImage();
+    }
+    state = next;
+    backdrop->show(screen().image());
+    screenGui->showState(next, clock());
+}
+
+void Application::requestExit() {
+    device->setEventReceiver(nullptr);
+    device->closeDevice();
+    device->run();
 }

@@ -10,11 +10,17 @@
 // made. The device may use another renderer than the one asked for.
 using DeviceOpener = std::function<GameDevice(const DeviceRequest&)>;
 
+// The time the game's timers and pacing go by, in milliseconds, wrapping at
+// 2^32.
+using GameClock = std::function<irr::u32()>;
+
 // What the game starts from, handed in by main: where the settings file is,
 // the size of the monitor the game plays on ("the desktop resolution"; 0 x 0
-// when it is not known), and how the device is opened.
+// when it is not known), how the device is opened, and the clock; without
+// one, the engine's real time.
 struct Launch {
     const char* settingsPath;
     irr::core::dimension2du desktopSize;
     DeviceOpener openDevice;
+    GameClock clock;
 };

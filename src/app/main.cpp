@@ -15,7 +15,8 @@ int main() {
                                               static_cast<irr::u32>(monitor.height));
     Application application({"data/settings.dat", desktopSize, [&](const DeviceRequest& request) {
                                  return openGameDevice(std::move(display), monitor, request);
-                             }});
+                             },
+                             GameClock()});
     if (!application.started()) {
         // A window destroyed before the engine could draw into it.
         return application.windowDestroyedFromOutside() ? ExitStatusDisplayLost : ExitStatusCannotOpen;

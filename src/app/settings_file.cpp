@@ -31,6 +31,18 @@ irr::s32 toInteger(const irr::core::stringc& value) {
         std::clamp<long>(number, std::numeric_limits<irr::s32>::min(), std::numeric_limits<irr::s32>::max()));
 }
 
+// True when the value starts with a decimal number, as strtol reads one.
+bool isNumber(const irr::core::stringc& value) {
+    char* end = nullptr;
+    std::strtol(value.c_str(), &end, 10);
+    return end != value.c_str();
+}
+
+bool isKnownKey(const irr::core::stringc& key) {
+    return std::any_of(std::begin(SettingKeys), std::end(SettingKeys),
+                       [&key](const char* known) { return key == known; });
+}
+
 }  // namespace
 
 void readSettings(std::istream& in, SettingsMap& settings) {
@@ -77,7 +89,7 @@ DisplaySettings applySettings(const SettingsMap& settings, DisplaySettings resul
     if (const auto* value = find(settings, "screen_height")) {
         result.screenHeight = toInteger(*value);
     }
-    if (const auto* value = find(settings, "frame_limit")) {
+    if (const auto* value = find(settings, "frame_limit"); value && isNumber(*value)) {
         // Read as the sizes are; below zero: the monitor's rate, as without the key.
         result.frameLimit = std::max(toInteger(*value), FrameLimitMonitor);
     }
@@ -89,4 +101,19 @@ DisplaySettings applySettings(const SettingsMap& settings, DisplaySettings resul
         }
     }
     return result;
+}
+
+std::vector<std::string> settingsNotes(const SettingsMap& settings) {
+    std::vector<std::string> notes;
+    for (auto it = settings.getConstIterator(); !it.atEnd(); it++) {
+        const irr::core::stringc& key = it->getKey();
+        if (!isKnownKey(key)) {
+            notes.push_back("The setting \"" + std::string(key.c_str()) + "\" is not one the game knows; ignored");
+        }
+    }
+    if (const auto* value = find(settings, "frame_limit"); value && !isNumber(*value)) {
+        notes.push_back("frame_limit \"" + std::string(value->c_str()) +
+                        "\" is not a number; drawing no faster than the monitor");
+    }
+    return notes;
 }

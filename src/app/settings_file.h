@@ -3,6 +3,8 @@
 #include <irrlicht.h>
 
 #include <istream>
+#include <string>
+#include <vector>
 
 using SettingsMap = irr::core::map<irr::core::stringc, irr::core::stringc>;
 
@@ -36,6 +38,16 @@ struct DisplaySettings {
     irr::s32 frameLimit = FrameLimitMonitor;
 };
 
+// Every key the game reads from the settings file.
+constexpr const char* SettingKeys[] = {"display_type", "driver_type", "screen_width",
+                                       "screen_height", "frame_limit", "is_new_game"};
+
 // Applies the known keys to `defaults`; unknown keys and unrecognised values
 // leave the defaults as they are.
+// A frame_limit that is not a number leaves the default.
 DisplaySettings applySettings(const SettingsMap& settings, DisplaySettings defaults);
+
+// One line for each pair the game passes by that the player may have meant
+// otherwise: a key it does not know (a typo, say) and a frame_limit that is
+// not a number. Values a key does not recognise otherwise pass silently.
+std::vector<std::string> settingsNotes(const SettingsMap& settings);

@@ -84,27 +84,40 @@ IrrlichtDevice* createDrawingDevice(DesktopWindow& window, video::E_DRIVER_TYPE 
 
 }  // namespace
 
+GameDevice::GameDevice() = default;
+
 GameDevice::GameDevice(std::unique_ptr<GameWindow> window, IrrlichtDevice* device)
     : shown(std::move(window)), engine(device) {}
 
 GameDevice::~GameDevice() {
+    lossRelease.reset();
     if (engine) {
         engine->drop();
     }
 }
 
 GameDevice::GameDevice(GameDevice&& other) noexcept
-    : shown(std::move(other.shown)), engine(std::exchange(other.engine, nullptr)) {}
+    : lossRelease(std::move(other.lossRelease)),
+      shown(std::move(other.shown)),
+      engine(std::exchange(other.engine, nullptr)) {}
 
 GameDevice& GameDevice::operator=(GameDevice&& other) noexcept {
     if (this != &other) {
         if (engine) {
             engine->drop();
         }
+        lossRelease = std::move(other.lossRelease);
         engine = std::exchange(other.engine, nullptr);
         shown = std::move(other.shown);
     }
     return *this;
+}
+
+void GameDevice::releaseOnDisplayLoss(std::function<void()> release) {
+    lossRelease.reset();
+    if (release) {
+        lossRelease = std::make_unique<ReleaseOnDisplayLoss>(std::move(release));
+    }
 }
 
 GameDevice openGameDevice(XDisplayPtr display, const ScreenRect& monitor, const DeviceRequest& request) {

@@ -2,12 +2,15 @@
 
 #include <irrlicht.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "desktop/game_window.h"
 #include "desktop/monitors.h"
 #include "desktop/x_display.h"
+
+class ReleaseOnDisplayLoss;
 
 // What the settings ask of the engine device.
 struct DeviceRequest {
@@ -25,7 +28,7 @@ struct DeviceRequest {
 // destroyed the window first.
 class GameDevice {
 public:
-    GameDevice() = default;
+    GameDevice();
     GameDevice(std::unique_ptr<GameWindow> window, irr::IrrlichtDevice* device);
     ~GameDevice();
     GameDevice(GameDevice&& other) noexcept;
@@ -35,8 +38,12 @@ public:
 
     irr::IrrlichtDevice* device() const { return engine; }
     GameWindow* window() const { return shown.get(); }
+    // What to free before the process ends on a display lost for good (the
+    // sound device), from now until it is replaced or cleared (null).
+    void releaseOnDisplayLoss(std::function<void()> release);
 
 private:
+    std::unique_ptr<ReleaseOnDisplayLoss> lossRelease;
     std::unique_ptr<GameWindow> shown;
     irr::IrrlichtDevice* engine = nullptr;
 };

@@ -3,124 +3,53 @@
 #include <irrlicht.h>
 
 #include <array>
+#include <memory>
 
-#include "gui/display_class.h"
-#include "gui/screen_layout.h"
+#include "gui/control_registry.h"
+#include "gui/game_skin.h"
+#include "gui/screen.h"
 #include "gui/screen_state.h"
 
 class Character;
+struct Layout;
 
-// The title prompt's text.
-extern const wchar_t* const PromptCaption;
-class FocusFrameSkin;
-
-// Builds every control of every screen once, at start-up, then only shows and
-// hides them as the screen changes. Holds plain pointers into the engine and
-// never removes what it built: the engine frees it with the device.
-//
-// Its files: screen_gui.cpp the construction, the font and skin, showState,
-// the focus and the shared helpers (projection, buttons, texts);
-// title_menu_options.cpp the title prompt, the main menu and the options
-// panel; character_sheet.cpp the character sheet.
+// The screens of the game and what they share: the skin, the font of the
+// layout, and the registry of every control by its GUI id. Each screen is a
+// room of its own (screen.h; one file each); this only lays them out
+// together and shows one at a time. Controls live in the engine, which frees
+// them with the device.
 class ScreenGui {
 public:
-    // Needs the camera to exist (controls are placed by projecting through it)
-    // and `character` to hold the values the sheet shows.
-    ScreenGui(irr::IrrlichtDevice* device, Character* character, irr::f32 textDepth);
+    // Makes the screens; no control exists yet, so the splash can show while
+    // the rest of the game loads. `character` is read by the sheet when it is
+    // built and must outlive this.
+    ScreenGui(irr::IrrlichtDevice* device, const Character& character);
     ~ScreenGui();
     ScreenGui(const ScreenGui&) = delete;
     ScreenGui& operator=(const ScreenGui&) = delete;
 
-    // Shows exactly the controls of `state`; other states change nothing.
-    void showState(ScreenState state);
-    // Flips the title prompt; does nothing once the prompt has been retired.
-    void toggleBlink();
-    // Moves the keyboard focus to the next control of the screen shown, or
-    // the previous one, in screen order and wrapping around; only shown,
-    // enabled controls take it. The control so focused is framed.
-    void moveFocus(bool backwards);
+    // Loads the layout's font, styles the skin and places every screen's
+    // controls for it: made hidden the first time, moved afterwards. Needs
+    // the camera to be placed for `layout` (controls are projected through
+    // it).
+    void layOut(const Layout& layout);
+    // The screen shown in `state`; null for a state with no screen
+    // (ScreenPlaying, an unknown value).
+    Screen* screenFor(ScreenState state) const;
+    // Leaves the screen shown and enters the one of `state`, at `now`; a
+    // state with no screen changes nothing.
+    void showState(ScreenState state, irr::u32 now);
     // The control registered under `id`, or null for an unknown id.
     irr::gui::IGUIElement* getElement(irr::s32 id) const;
-    // Builds every control again for the driver's screen size now and the
-    // plane at `textDepth`, exactly as a game started at that size builds
-    // them, and keeps what the player did: `shown`'s controls, the tick,
-    // the focus and its frame, the prompt's blink.
-    void layOut(irr::f32 textDepth, ScreenState shown);
 
 private:
-    // The elements of one character sheet row; rows without point buttons
-    // have none.
-    struct SheetLine {
-        irr::scene::ITextSceneNode* label = nullptr;
-        irr::scene::ITextSceneNode* value = nullptr;
-        irr::gui::IGUIButton* plus = nullptr;
-        irr::gui::IGUIButton* minus = nullptr;
-    };
+    irr::gui::IGUIFont* loadFont(const Layout& layout);
 
-    void init(irr::IrrlichtDevice* device, Character* character, irr::f32 textDepth);
-    void build(irr::f32 textDepth);
-    void loadFont();
-    void styleSkin();
-    void createElements();
-    void removeElements();
-    irr::core::position2di project(const irr::core::vector3df& point) const;
-    irr::core::vector3df onTextPlane(irr::f32 x, irr::f32 y) const;
-    irr::gui::IGUIButton* addButton(const irr::core::recti& box, irr::s32 id, const wchar_t* caption);
-    void registerElement(irr::s32 id, irr::gui::IGUIElement* element);
-    void clearFocus();
-
-    // Title prompt, main menu and options panel.
-    void createPrompt();
-    void createMenu();
-    void createOptions();
-    void showMenu();
-    void hideMenu();
-    void retirePrompt();
-    void showOptions();
-    void hideOptions();
-    void setMenuVisible(bool visible);
-    void setOptionsVisible(bool visible);
-
-    // Character sheet.
-    void buildCharacterSheet();
-    void showCharacterSheet();
-    void hideCharacterSheet();
-    void setSheetTextsVisible(irr::scene::ITextSceneNode* SheetLine::*text, bool visible);
-    void setPointButtonsVisible(bool visible);
-    irr::scene::ITextSceneNode* addText(const wchar_t* text, irr::video::SColor colour, irr::f32 x, irr::f32 y);
-    void addPointButtons(SheetLine& line, irr::s32 minusId, const irr::core::dimension2du& letterX);
-
-    // The engine and the record the controls are built from.
-    irr::video::IVideoDriver* videoDriver = nullptr;
-    irr::gui::IGUIEnvironment* guiEnv = nullptr;
-    irr::scene::ISceneManager* sceneManager = nullptr;
-    Character* character = nullptr;
-
-    // The display, and the font and skin chosen for it.
-    irr::s32 screenWidth = 0;
-    irr::s32 screenHeight = 0;
-    DisplayClass displayClass = DisplaySmall;
-    irr::gui::IGUIFont* font = nullptr;
-    irr::gui::IGUISkin* skin = nullptr;
-    FocusFrameSkin* focusSkin = nullptr;  // the same skin, as ours
-    irr::f32 textDepth = 0.0f;
-
-    // Title prompt: blinkNode is the prompt until the menu retires it.
-    irr::scene::ITextSceneNode* promptText = nullptr;
-    irr::scene::ISceneNode* blinkNode = nullptr;
-    bool promptDismissed = false;
-
-    // Main menu and options panel.
-    irr::gui::IGUIButton* startButton = nullptr;
-    irr::gui::IGUIButton* resumeButton = nullptr;
-    irr::gui::IGUIButton* optionsButton = nullptr;
-    irr::gui::IGUIButton* exitButton = nullptr;
-    irr::gui::IGUIButton* doneButton = nullptr;
-    irr::gui::IGUICheckBox* musicCheckBox = nullptr;
-
-    // Character sheet, one line per row, top to bottom.
-    std::array<SheetLine, SheetRowCount> sheet;
-
-    // Every control by its GUI id.
-    irr::core::map<irr::s32, irr::gui::IGUIElement*> buttonsById;
+    irr::IrrlichtDevice* device;
+    GameSkin skin;
+    ControlRegistry buttonsById;
+    // Indexed by ScreenState; ScreenPlaying has none.
+    std::array<std::unique_ptr<Screen>, 6> screens;
+    ScreenState shown = ScreenSplash;
+    const char* fontPath = nullptr;  // the font last asked for
 };
