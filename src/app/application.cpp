@@ -102,7 +102,8 @@ void Application::openDevice(const Launch& launch) {
     // good on a FIFO: anything but a regular file is left out, as if missing.
     // Checked once, for both devices that read it.
     const bool archiveUsable = isRegularFile(ResourceArchive, "looking for the assets as loose files");
-    game = launch.openDevice({requested.driverType, windowSize, requested.fullscreen, readWindowIcon(archiveUsable)});
+    game =
+        launch.openDevice({requested.driverType, windowSize, requested.fullscreen, readWindowIcon(archiveUsable)});
     device = game.device();
     if (!device) {
         return;
@@ -181,9 +182,8 @@ void Application::run() {
 void Application::runTurn() {
     followRenderSize();
     if (scheduler.followMonitorRate(game.window()->refreshRate())) {
-        const std::string line =
-            "The monitor's rate changed; drawing at most " + std::to_string(static_cast<int>(scheduler.rate() + 0.5)) +
-            " frames a second";
+        const std::string line = "The monitor's rate changed; drawing at most " +
+                                 std::to_string(static_cast<int>(scheduler.rate() + 0.5)) + " frames a second";
         logMessage(line.c_str());
     }
     const u32 now = clock();

@@ -22,12 +22,7 @@ Backdrop::Backdrop(IrrlichtDevice* engine, const Layout& layout)
     // needed first, then the others in the order the game has always loaded
     // them; the highlights stay loaded though no screen shows them.
     : device(engine),
-      images({{SplashImage},
-               {TitleImage},
-               {GameImage},
-               {HighlightGreenImage},
-               {HighlightNoneImage},
-               {MenuImage}}) {
+      images({{SplashImage}, {TitleImage}, {GameImage}, {HighlightGreenImage}, {HighlightNoneImage}, {MenuImage}}) {
     scene::ISceneManager* scene = device->getSceneManager();
     backdropNode = scene->addMeshSceneNode(loadPlaneMesh(), nullptr, -1, core::vector3df(0, 0, 0),
                                            core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
@@ -82,8 +77,9 @@ Backdrop::ScreenImage& Backdrop::image(const char* path) {
 // A screen image, or null (the plane then shows untextured) when it cannot
 // be had: missing, broken, or not a file the engine may open.
 void Backdrop::load(ScreenImage& image) {
-    image.texture =
-        assetReadable(*device->getFileSystem(), image.path) ? device->getVideoDriver()->getTexture(image.path) : nullptr;
+    image.texture = assetReadable(*device->getFileSystem(), image.path)
+                        ? device->getVideoDriver()->getTexture(image.path)
+                        : nullptr;
     image.loaded = true;
 }
 

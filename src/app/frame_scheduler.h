@@ -18,10 +18,10 @@ struct Pause {
 
 // What a turn knows when it asks how long to pause.
 struct TurnState {
-    bool shown = true;                    // someone can see a frame
-    bool drew = false;                    // this turn drew a frame
+    bool shown = true;                     // someone can see a frame
+    bool drew = false;                     // this turn drew a frame
     std::optional<irr::u32> msUntilTimer;  // the screen's timer, if one runs
-    bool busy = false;                    // start-up work waits (the splash's images)
+    bool busy = false;                     // start-up work waits (the splash's images)
 };
 
 // The loop's rules in one place. The game draws a frame only when its

@@ -13,10 +13,10 @@ int main() {
     const ScreenRect monitor = gameMonitor(display.get());
     const irr::core::dimension2du desktopSize(static_cast<irr::u32>(monitor.width),
                                               static_cast<irr::u32>(monitor.height));
-    Application application({"data/settings.dat", desktopSize, [&](const DeviceRequest& request) {
-                                 return openGameDevice(std::move(display), monitor, request);
-                             },
-                             GameClock()});
+    Application application(
+        {"data/settings.dat", desktopSize,
+         [&](const DeviceRequest& request) { return openGameDevice(std::move(display), monitor, request); },
+         GameClock()});
     if (!application.started()) {
         // A window destroyed before the engine could draw into it.
         return application.windowDestroyedFromOutside() ? ExitStatusDisplayLost : ExitStatusCannotOpen;

@@ -39,7 +39,7 @@ struct DisplaySettings {
 };
 
 // Every key the game reads from the settings file.
-constexpr const char* SettingKeys[] = {"display_type", "driver_type", "screen_width",
+constexpr const char* SettingKeys[] = {"display_type",  "driver_type", "screen_width",
                                        "screen_height", "frame_limit", "is_new_game"};
 
 // Applies the known keys to `defaults`; unknown keys and unrecognised values

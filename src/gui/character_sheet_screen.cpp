@@ -28,7 +28,8 @@ void CharacterSheetScreen::layOut(const Stage& stage) {
         rows = sheetRows(character);
     }
     for (const std::size_t i : LabelOrder) {
-        sheet[i].label = placeText(sheet[i].label, stage, (*rows)[i].caption, LabelColour, SheetLabelX, (*rows)[i].y);
+        sheet[i].label =
+            placeText(sheet[i].label, stage, (*rows)[i].caption, LabelColour, SheetLabelX, (*rows)[i].y);
     }
     for (std::size_t i = 0; i < rows->size(); ++i) {
         sheet[i].value =

@@ -14,11 +14,11 @@ struct Layout {
     irr::f32 textDepth = 0.0f;  // how far the plane stands back by the window's shape
     const char* fontPath = nullptr;
     const char* checkmarkPath = nullptr;
-    irr::s32 checkBoxWidth = 0;     // the tick's square grows with the width
-    irr::f32 cameraAspect = 1.0f;   // width / height
-    irr::f32 cameraFar = 0.0f;      // far enough for the plane
-    irr::f32 planeZ() const;        // where the backdrop plane stands
-    irr::f32 textZ() const;         // the text plane, just in front of it
+    irr::s32 checkBoxWidth = 0;    // the tick's square grows with the width
+    irr::f32 cameraAspect = 1.0f;  // width / height
+    irr::f32 cameraFar = 0.0f;     // far enough for the plane
+    irr::f32 planeZ() const;       // where the backdrop plane stands
+    irr::f32 textZ() const;        // the text plane, just in front of it
 
     bool operator==(const Layout& other) const;
     bool operator!=(const Layout& other) const { return !(*this == other); }

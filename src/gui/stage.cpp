@@ -26,7 +26,8 @@ gui::IGUIButton* Stage::addButton(const core::recti& box, s32 id, const wchar_t*
 }
 
 scene::ITextSceneNode* Stage::addText(const wchar_t* text, video::SColor colour, f32 x, f32 y) const {
-    scene::ITextSceneNode* node = sceneManager->addTextSceneNode(textFont, text, colour, nullptr, onTextPlane(x, y), -1);
+    scene::ITextSceneNode* node =
+        sceneManager->addTextSceneNode(textFont, text, colour, nullptr, onTextPlane(x, y), -1);
     node->setVisible(false);
     return node;
 }

@@ -44,9 +44,40 @@ std::string picture(const NullGame& game) {
     return out.str();
 }
 
+// The window changed its size: the engine draws at the new size, and the
+// game's next turn follows it.
 void resize(NullGame& game, u32 width, u32 height) {
     game.device->getVideoDriver()->OnResize(core::dimension2du(width, height));
-    game.app.followRenderSize();
+    game.turns(1);
+}
+
+// What the engine holds that a layout could add to for good.
+struct EngineCounts {
+    u32 sprites, skinTextures, textures, sceneNodes, controls;
+    bool operator==(const EngineCounts& o) const {
+        return sprites == o.sprites && skinTextures == o.skinTextures && textures == o.textures &&
+               sceneNodes == o.sceneNodes && controls == o.controls;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const EngineCounts& c) {
+    return out << c.sprites << " sprites, " << c.skinTextures << " skin textures, " << c.textures << " textures, "
+               << c.sceneNodes << " scene nodes, " << c.controls << " controls";
+}
+
+u32 countNodes(const scene::ISceneNode* node) {
+    u32 count = 1;
+    for (const scene::ISceneNode* child : node->getChildren()) {
+        count += countNodes(child);
+    }
+    return count;
+}
+
+EngineCounts engineCounts(const NullGame& game) {
+    gui::IGUISpriteBank* bank = game.device->getGUIEnvironment()->getSkin()->getSpriteBank();
+    return {bank->getSprites().size(), bank->getTextureCount(), game.device->getVideoDriver()->getTextureCount(),
+            countNodes(game.device->getSceneManager()->getRootSceneNode()),
+            game.device->getGUIEnvironment()->getRootGUIElement()->getChildren().getSize()};
 }
 
 void toMenu(NullGame& game) {
@@ -118,6 +149,26 @@ TEST(Relayout, KeepsTheTickTheFocusAndTheScreenAcrossSizes) {
     // The new controls work: Done leads back to the menu.
     game.click(GuiIdDone);
     EXPECT_EQ(game.screen(), ScreenMenu);
+}
+
+// A window resized back and forth, across every display class (each with
+// its font and checkmark): once each size has been seen, laying out again
+// adds nothing anywhere in the engine, however often.
+TEST(Relayout, ManyLayoutsAddNothing) {
+    NullGame game(1024, 768);
+    toMenu(game);
+    game.click(GuiIdOptions);
+    const core::dimension2du sizes[] = {{1920, 1080}, {1280, 720}, {1024, 768}};
+    for (const core::dimension2du& size : sizes) {
+        resize(game, size.Width, size.Height);
+    }
+    const EngineCounts before = engineCounts(game);
+    for (int layout = 0; layout < 200; ++layout) {
+        const core::dimension2du& size = sizes[layout % 3];
+        resize(game, size.Width, size.Height);
+    }
+    EXPECT_EQ(engineCounts(game), before);
+    EXPECT_EQ(game.screen(), ScreenOptions);
 }
 
 TEST(Relayout, TheTitleKeepsItsPromptPhase) {

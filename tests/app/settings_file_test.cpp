@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scratch_dir.h"
 
@@ -42,6 +43,9 @@ struct Case {
     irr::s32 height;
     bool isNewGame;
 };
+
+// Test names say the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class SettingsCases : public testing::TestWithParam<Case> {};
 
@@ -125,7 +129,8 @@ struct FrameLimitCase {
     irr::s32 limit;
 };
 
-// Read by the rules of the sizes: the leading number, 0 without one.
+// Read by the rules of the sizes: the leading number. A value with no
+// number at all ("sixty", "off") leaves the default, the monitor's rate.
 TEST(SettingsFile, FrameLimitIsReadAsTheSizesAre) {
     const FrameLimitCase cases[] = {
         {"", FrameLimitMonitor},
@@ -134,12 +139,33 @@ TEST(SettingsFile, FrameLimitIsReadAsTheSizesAre) {
         {"frame_limit 144", 144},
         {"frame_limit -5", FrameLimitMonitor},
         {"frame_limit 60fps", 60},
-        {"frame_limit off", FrameLimitOff},
+        {"frame_limit off", FrameLimitMonitor},
+        {"frame_limit sixty", FrameLimitMonitor},
         {"frame_limit 99999999999", 2147483647},
     };
     for (const FrameLimitCase& c : cases) {
         EXPECT_EQ(settingsFrom(c.file).frameLimit, c.limit) << c.file;
     }
+}
+
+std::vector<std::string> notesFrom(const std::string& text) {
+    std::istringstream in(text);
+    SettingsMap map;
+    readSettings(in, map);
+    return settingsNotes(map);
+}
+
+// A key the game does not know, or a frame_limit with no number, is named in
+// a line; everything the game reads passes without a word.
+TEST(SettingsFile, WhatTheGamePassesByIsNamed) {
+    EXPECT_EQ(notesFrom("display_type windowed driver_type opengl screen_width 800px screen_height x "
+                        "frame_limit 60fps is_new_game no"),
+              std::vector<std::string>{});
+    const std::vector<std::string> notes = notesFrom("screen_widht 800 Screen_Height 600 frame_limit sixty");
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_NE(notes[0].find("\"Screen_Height\""), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("\"screen_widht\""), std::string::npos) << notes[1];
+    EXPECT_NE(notes[2].find("\"sixty\""), std::string::npos) << notes[2];
 }
 
 // A FIFO held the start for good waiting for a writer; a directory, a

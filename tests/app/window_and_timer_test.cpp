@@ -1,7 +1,8 @@
 #include "app/frame_pacer.h"
-#include "app/one_shot_timer.h"
-#include "app/turn_wait.h"
+#include "app/frame_scheduler.h"
+#include "app/settings_file.h"
 #include "gui/display_geometry.h"
+#include "gui/one_shot_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -90,59 +91,130 @@ TEST(Timer, SaysHowLongUntilItFires) {
     }
 }
 
-struct WaitCase {
-    std::optional<long> timerMs;
-    std::optional<long> frameMs;
-    int wait;
+// The loop's rules, as a table: what a turn draws and how long it pauses
+// after, from the picture's state, the screen's timer and the time.
+struct SchedulerCase {
+    const char* what;
+    irr::s32 frameLimit;
+    bool changed;             // input changed the picture
+    bool timerChanged;        // the timer changed it
+    irr::u32 sinceLastFrame;  // ms since the last frame drawn
+    TurnState turn;
+    bool draws;
+    Pause pause;
 };
 
-TEST(TurnWait, SleepsUntilTheFirstThingDueAndForeverWhenNothingIs) {
-    const WaitCase cases[] = {
-        {std::nullopt, std::nullopt, -1},  // a still screen: until an event
-        {300, std::nullopt, 300},          // the blink
-        {std::nullopt, 12, 12},            // a frame the pacer holds back
-        {300, 12, 12},
-        {5, 12, 5},
-        {0, std::nullopt, 0},   // expired: no sleep
-        {std::nullopt, -3, 0},  // a frame overdue: no sleep
+TEST(FrameScheduler, DrawsOnlyWhatMayHaveChangedAndSleepsUntilTheNextThingDue) {
+    const std::optional<irr::u32> noTimer;
+    const SchedulerCase cases[] = {
+        // At 50 a second, frames are 20 ms apart.
+        {"a still screen", 50, false, false, 100, {true, false, noTimer, false}, false, {Pause::Sleep, -1}},
+        {"the blink ahead", 50, false, false, 100, {true, false, 300u, false}, false, {Pause::Sleep, 300}},
+        {"input, pacer free", 50, true, false, 100, {true, false, noTimer, false}, true, {Pause::Sleep, 0}},
+        {"input, pacer holds", 50, true, false, 8, {true, false, noTimer, false}, false, {Pause::Sleep, 12}},
+        {"input held, blink sooner", 50, true, false, 8, {true, false, 5u, false}, false, {Pause::Sleep, 5}},
+        {"the timer shows at once", 50, false, true, 1, {true, false, noTimer, false}, true, {Pause::Sleep, 0}},
+        {"a frame was drawn", 50, true, false, 100, {true, true, noTimer, false}, true, {Pause::None}},
+        {"images to load", 50, false, false, 100, {true, false, 2000u, true}, false, {Pause::None}},
+        {"hidden: nothing drawn", 50, true, true, 100, {false, false, noTimer, false}, false, {Pause::Sleep, -1}},
+        {"hidden, the timer", 50, true, false, 100, {false, false, 40u, false}, false, {Pause::Sleep, 40}},
+        {"frame_limit 0 draws every turn",
+         FrameLimitOff,
+         false,
+         false,
+         0,
+         {true, false, noTimer, false},
+         true,
+         {Pause::Yield}},
+        {"frame_limit 0, hidden",
+         FrameLimitOff,
+         false,
+         false,
+         0,
+         {false, false, noTimer, false},
+         false,
+         {Pause::Sleep, -1}},
     };
-    for (const WaitCase& c : cases) {
-        EXPECT_EQ(turnWaitMs(c.timerMs, c.frameMs), c.wait)
-            << c.timerMs.value_or(-99) << " " << c.frameMs.value_or(-99);
+    for (const SchedulerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameScheduler scheduler(c.frameLimit, 60.0);
+        const irr::u32 drawnAt = 5000;
+        scheduler.frameDrawn(drawnAt);
+        if (c.changed) {
+            scheduler.pictureChanged();
+        }
+        if (c.timerChanged) {
+            scheduler.timerChanged();
+        }
+        const irr::u32 now = drawnAt + c.sinceLastFrame;
+        EXPECT_EQ(scheduler.drawNow(now, c.turn.shown), c.draws);
+        const Pause pause = scheduler.pause(now, c.turn);
+        EXPECT_TRUE(pause == c.pause) << "pause kind " << pause.kind << " for " << pause.ms << " ms";
     }
 }
 
-using std::chrono::microseconds;
-using std::chrono::milliseconds;
+// With no frame_limit the pace is the monitor's, and follows it when it
+// changes (a monitor switched to 144 Hz or 30 Hz); a limit of the player's
+// stays.
+TEST(FrameScheduler, FollowsTheMonitorsRateUnlessALimitIsSet) {
+    FrameScheduler monitor(FrameLimitMonitor, 60.0);
+    EXPECT_EQ(monitor.rate(), 60.0);
+    EXPECT_FALSE(monitor.followMonitorRate(60.0));
+    EXPECT_TRUE(monitor.followMonitorRate(30.0));
+    EXPECT_EQ(monitor.rate(), 30.0);
+    monitor.frameDrawn(1000);
+    monitor.pictureChanged();
+    EXPECT_FALSE(monitor.drawNow(1032, true));
+    EXPECT_TRUE(monitor.drawNow(1034, true));
+    EXPECT_FALSE(monitor.followMonitorRate(0.0)) << "no rate known keeps the last";
+
+    FrameScheduler limited(24, 60.0);
+    EXPECT_EQ(limited.rate(), 24.0);
+    EXPECT_FALSE(limited.followMonitorRate(144.0));
+    EXPECT_EQ(limited.rate(), 24.0);
+    EXPECT_EQ(FrameScheduler(FrameLimitOff, 60.0).rate(), 0.0);
+}
 
 TEST(FramePacer, WithoutALimitEveryTurnDraws) {
     FramePacer pacer;
-    const FramePacer::Clock::time_point t0{milliseconds(1000)};
     EXPECT_FALSE(pacer.limits());
-    pacer.frameDrawn(t0);
-    EXPECT_TRUE(pacer.isDue(t0));
+    pacer.frameDrawn(1000);
+    EXPECT_TRUE(pacer.isDue(1000));
 }
 
 TEST(FramePacer, DrawsAtMostOneFramePerPeriodOnTheBeat) {
     FramePacer pacer(50.0);  // a 20 ms period
-    const FramePacer::Clock::time_point t0{milliseconds(1000)};
-    EXPECT_TRUE(pacer.isDue(t0));
-    pacer.frameDrawn(t0);
-    EXPECT_FALSE(pacer.isDue(t0 + microseconds(19999)));
-    EXPECT_TRUE(pacer.isDue(t0 + milliseconds(20)));
+    EXPECT_TRUE(pacer.isDue(1000));
+    pacer.frameDrawn(1000);
+    EXPECT_FALSE(pacer.isDue(1019));
+    EXPECT_EQ(pacer.msUntilDue(1005), 15u);
+    EXPECT_TRUE(pacer.isDue(1020));
     // Woken 3 ms late: the next frame keeps the beat rather than sliding.
-    pacer.frameDrawn(t0 + milliseconds(23));
-    EXPECT_EQ(pacer.nextDue(), t0 + milliseconds(40));
+    pacer.frameDrawn(1023);
+    EXPECT_EQ(pacer.msUntilDue(1023), 17u);
+}
+
+// 60 a second is 16.67 ms: the fractions are carried, so a hundred frames
+// span 99 periods of 1650 ms, not of 1584 or 1683.
+TEST(FramePacer, CarriesFractionsOfAMillisecondAndTheWrap) {
+    for (const irr::u32 start : {1000u, 0xFFFFFF00u}) {
+        FramePacer pacer(60.0);
+        irr::u32 now = start;
+        for (int frame = 0; frame < 100; ++frame) {
+            now += pacer.msUntilDue(now);
+            pacer.frameDrawn(now);
+        }
+        EXPECT_NEAR(static_cast<double>(static_cast<irr::u32>(now - start)), 1650.0, 1.0) << start;
+    }
 }
 
 TEST(FramePacer, AStallEarnsNoBurstOfFrames) {
     FramePacer pacer(50.0);
-    const FramePacer::Clock::time_point t0{milliseconds(1000)};
-    pacer.frameDrawn(t0);
+    pacer.frameDrawn(1000);
     // Hidden for a second: one frame when shown again, then a period's wait.
-    pacer.frameDrawn(t0 + milliseconds(1000));
-    EXPECT_FALSE(pacer.isDue(t0 + milliseconds(1019)));
-    EXPECT_TRUE(pacer.isDue(t0 + milliseconds(1020)));
+    pacer.frameDrawn(2000);
+    EXPECT_FALSE(pacer.isDue(2019));
+    EXPECT_TRUE(pacer.isDue(2020));
 }
 
 }  // namespace

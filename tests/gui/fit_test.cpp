@@ -8,6 +8,7 @@
 #include "character/character.h"
 #include "gui/gui_ids.h"
 #include "gui/screen_gui.h"
+#include "gui/title_screen.h"
 #include "gui/screen_layout.h"
 #include "gui/sheet_rows.h"
 #include "null_game.h"
@@ -21,6 +22,9 @@ struct Size {
 };
 
 std::string describe(const Size& size) { return std::to_string(size.width) + " x " + std::to_string(size.height); }
+
+// Test names say the size, not the bytes of the case.
+void PrintTo(const Size& size, std::ostream* out) { *out << describe(size); }
 
 // The box a text node's text covers: centred on its projected point.
 core::recti textBox(const NullGame& game, scene::ISceneNode* node, const wchar_t* text) {

@@ -18,8 +18,10 @@
 #include "gui/focus_frame_skin.h"
 #include "gui/focus_order.h"
 #include "gui/gui_ids.h"
+#include "gui/layout.h"
 #include "gui/screen_layout.h"
 #include "gui/sheet_rows.h"
+#include "gui/title_screen.h"
 #include "null_game.h"
 
 using namespace irr;
@@ -44,7 +46,8 @@ struct GuiOnNullDevice {
         camera->setFarValue(1100.0f);
         // The camera's matrices are only updated while drawing.
         scene->drawAll();
-        gui = std::make_unique<ScreenGui>(device, &character, textDepthForWindow(width, height));
+        gui = std::make_unique<ScreenGui>(device, character);
+        gui->layOut(layoutFor(core::dimension2du(width, height)));
     }
     ~GuiOnNullDevice() {
         gui.reset();
@@ -55,6 +58,18 @@ struct GuiOnNullDevice {
     gui::IGUIFont* font() const { return env()->getSkin()->getFont(); }
     std::vector<scene::ISceneNode*> texts(f32 x) const { return textNodesAt(device->getSceneManager(), x); }
     scene::ISceneNode* prompt() const { return texts(0.0f).front(); }
+    void show(ScreenState state) const { gui->showState(state, 0); }
+    // A key pressed and let go on the screen shown in `state`.
+    void tap(ScreenState state, EKEY_CODE key, bool shift = false) const {
+        for (const bool down : {true, false}) {
+            SEvent event{};
+            event.EventType = EET_KEY_INPUT_EVENT;
+            event.KeyInput.Key = key;
+            event.KeyInput.PressedDown = down;
+            event.KeyInput.Shift = shift;
+            gui->screenFor(state)->onEvent(event);
+        }
+    }
 
     GameWorkingDir dir;
     IrrlichtDevice* device;
@@ -150,7 +165,7 @@ TEST(ScreenGuiDisplay, MissingFontAndCheckmarkFallBack) {
     const core::dimension2du letterX = builtIn->getDimension(L"X");
     EXPECT_EQ(g.gui->getElement(GuiIdStart)->getAbsolutePosition().getSize(),
               controlRect(letterX, core::position2di(0, 0)).getSize());
-    g.gui->showState(ScreenCharacterSheet);
+    g.show(ScreenCharacterSheet);
     EXPECT_EQ(shownGroups(g), SheetOnly);
 }
 
@@ -177,6 +192,15 @@ TEST(ScreenGuiRegistry, HoldsEveryControlUnderItsIdAndShowsNothingYet) {
     EXPECT_EQ(gui.getElement(12345), nullptr);
     EXPECT_EQ(shownGroups(g), Nothing);
 }
+
+}  // namespace
+
+// Test names say the size, not its bytes; found by argument lookup.
+namespace irr::core {
+void PrintTo(const dimension2di& size, std::ostream* out) { *out << size.Width << "x" << size.Height; }
+}  // namespace irr::core
+
+namespace {
 
 class ScreenGuiLayout : public testing::TestWithParam<core::dimension2di> {};
 
@@ -229,44 +253,57 @@ TEST_P(ScreenGuiLayout, ControlsCentreOnTheirProjectedAnchors) {
 
 INSTANTIATE_TEST_SUITE_P(TwoDisplayClasses, ScreenGuiLayout,
                          testing::Values(core::dimension2di(1920, 1200), core::dimension2di(1024, 768),
-                                         core::dimension2di(1366, 768)));
+                                         core::dimension2di(1366, 768)),
+                         [](const testing::TestParamInfo<core::dimension2di>& info) {
+                             return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+                         });
 
 TEST(ScreenGuiStates, EachStateShowsExactlyItsControls) {
     GuiOnNullDevice g(1920, 1200);
     ScreenGui& gui = *g.gui;
-    for (ScreenState ignored : {ScreenSplash, ScreenTitle, ScreenPlaying, static_cast<ScreenState>(6)}) {
-        gui.showState(ignored);
-        EXPECT_EQ(shownGroups(g), Nothing) << ignored;
+    for (ScreenState nothing : {ScreenSplash, ScreenTitle, ScreenPlaying, static_cast<ScreenState>(6)}) {
+        g.show(nothing);
+        EXPECT_EQ(shownGroups(g), Nothing) << nothing;
     }
     const struct {
         ScreenState state;
         Shown shown;
-    } steps[] = {{ScreenMenu, MenuOnly}, {ScreenOptions, OptionsOnly},
-                 {ScreenMenu, MenuOnly}, {ScreenCharacterSheet, SheetOnly},
-                 {ScreenMenu, MenuOnly}, {ScreenMenu, MenuOnly},
-                 {ScreenTitle, MenuOnly}};
+    } steps[] = {{ScreenMenu, MenuOnly},   {ScreenOptions, OptionsOnly},
+                 {ScreenMenu, MenuOnly},   {ScreenCharacterSheet, SheetOnly},
+                 {ScreenMenu, MenuOnly},   {ScreenMenu, MenuOnly},
+                 {ScreenPlaying, MenuOnly}};
     for (const auto& step : steps) {
-        gui.showState(step.state);
+        g.show(step.state);
         EXPECT_EQ(shownGroups(g), step.shown) << "after state " << step.state;
     }
     EXPECT_TRUE(gui.getElement(GuiIdMusicOn) != nullptr &&
                 static_cast<gui::IGUICheckBox*>(gui.getElement(GuiIdMusicOn))->isChecked());
 }
 
-TEST(ScreenGuiStates, PromptBlinksUntilTheMenuRetiresIt) {
+// The title's own timer: hidden for the first half second, then flipped
+// every time more than half a second has passed, counted from each flip;
+// leaving the title retires the prompt and stops the timer.
+TEST(ScreenGuiStates, PromptBlinksUntilTheTitleIsLeft) {
     GuiOnNullDevice g(1024, 768);
-    ScreenGui& gui = *g.gui;
+    Screen& title = *g.gui->screenFor(ScreenTitle);
     scene::ISceneNode* prompt = g.prompt();
     EXPECT_EQ(prompt->getPosition().Y, PromptY);
     EXPECT_FALSE(prompt->isVisible());
+    g.gui->showState(ScreenTitle, 1000);
+    EXPECT_EQ(title.msUntilTimer(1000), 501u);
+    EXPECT_EQ(title.msUntilTimer(1500), 1u);
+    u32 now = 1501;
     for (bool expected : {true, false, true}) {
-        gui.toggleBlink();
+        ASSERT_EQ(title.msUntilTimer(now), 0u);
+        title.onTimer(now);
         EXPECT_EQ(prompt->isVisible(), expected);
+        EXPECT_EQ(title.msUntilTimer(now), 501u);
+        now += 520;
     }
-    gui.showState(ScreenMenu);
+    g.show(ScreenMenu);
     EXPECT_FALSE(prompt->isVisible());
-    gui.toggleBlink();
-    gui.showState(ScreenMenu);
+    EXPECT_FALSE(title.msUntilTimer(now).has_value());
+    static_cast<TitleScreen&>(title).toggleBlink();
     EXPECT_FALSE(prompt->isVisible());
 }
 
@@ -298,10 +335,11 @@ TEST(ScreenGuiFocus, KeyboardWalksTheShownEnabledControlsAndWraps) {
     ASSERT_NE(skin, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", steps " << c.steps);
-        g.gui->showState(c.screen);
+        g.show(c.screen);
         EXPECT_EQ(focusedId(g), GuiIdNone);
         for (std::size_t i = 0; i < c.focused.size(); ++i) {
-            g.gui->moveFocus(c.steps[i] == 'b');
+            const bool backwards = c.steps[i] == 'b';
+            g.tap(c.screen, i % 2 ? (backwards ? KEY_UP : KEY_DOWN) : KEY_TAB, backwards);
             EXPECT_EQ(focusedId(g), c.focused[i]) << "after step " << i;
             gui::IGUIElement* focus = g.env()->getFocus();
             EXPECT_TRUE(!focus || skin->frames(focus)) << "the focused control is not framed";
@@ -317,20 +355,20 @@ TEST(ScreenGuiFocus, OnlyTheKeyboardsFocusIsFramed) {
     ASSERT_NE(skin, nullptr);
     gui::IGUIElement* box = g.gui->getElement(GuiIdMusicOn);
     gui::IGUIElement* done = g.gui->getElement(GuiIdDone);
-    g.gui->showState(ScreenOptions);
+    g.show(ScreenOptions);
     EXPECT_FALSE(skin->frames(box));
-    g.gui->moveFocus(false);
+    g.tap(ScreenOptions, KEY_TAB);
     EXPECT_TRUE(skin->frames(box));
     EXPECT_FALSE(skin->frames(done));
 
     g.env()->setFocus(done);
     EXPECT_FALSE(skin->frames(done));
     EXPECT_FALSE(skin->frames(box));
-    g.gui->moveFocus(false);
+    g.tap(ScreenOptions, KEY_DOWN);
     EXPECT_EQ(g.env()->getFocus(), box);
     EXPECT_TRUE(skin->frames(box));
 
-    g.gui->showState(ScreenMenu);
+    g.show(ScreenMenu);
     EXPECT_EQ(g.env()->getFocus(), nullptr);
     EXPECT_FALSE(skin->frames(box));
     EXPECT_FALSE(skin->frames(nullptr));

@@ -1,42 +1,63 @@
 #include "null_game.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "gui/gui_ids.h"
-#include "null_window.h"
 
 using namespace irr;
 
 namespace {
 
 std::string windowSettings(s32 width, s32 height) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     return "display_type windowed\nscreen_width " + std::to_string(width) + "\nscreen_height " +
            std::to_string(height) + "\n";
 }
 
 // The screen size is unknown (0 x 0), as on a display the game cannot ask:
 // the settings' size is taken as it is.
-Launch nullLaunch(IrrlichtDevice*& opened) {
-    return {"data/settings.dat", core::dimension2du(0, 0), [&opened](const DeviceRequest& request) {
-                opened =
+Launch nullLaunch(NullGame& game) {
+    return {"data/settings.dat", core::dimension2du(0, 0),
+            [&game](const DeviceRequest& request) {
+                game.device =
                     createDevice(video::EDT_NULL, request.windowSize, 32, request.fullscreen, false, false, nullptr);
-                return GameDevice(std::make_unique<NullWindow>(), opened);
-            }};
+                auto window = std::make_unique<NullWindow>(game.clock);
+                game.window = window.get();
+                return GameDevice(std::move(window), game.device);
+            },
+            [&game] { return game.clock.now; }};
 }
 
 bool visible(const gui::IGUIElement* element) { return element && element->isVisible(); }
 
 }  // namespace
 
-NullGame::NullGame(s32 width, s32 height) : dir(windowSettings(width, height)), app(nullLaunch(device)) {}
+ScopedEnv::ScopedEnv(const char* variable, const char* value) : name(variable) {
+    const char* was = std::getenv(variable);
+    had = was != nullptr;
+    old = had ? was : "";
+    setenv(variable, value, 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had) {
+        setenv(name.c_str(), old.c_str(), 1);
+    } else {
+        unsetenv(name.c_str());
+    }
+}
+
+NullGame::NullGame(s32 width, s32 height) : dir(windowSettings(width, height)), app(nullLaunch(*this)) {}
 
 NullGame::NullGame(s32 width, s32 height, const std::string& missing)
-    : dir(windowSettings(width, height), missing), app(nullLaunch(device)) {}
+    : dir(windowSettings(width, height), missing), app(nullLaunch(*this)) {}
+
+void NullGame::turns(int count) {
+    window->allowTurns(count);
+    app.run();
+}
 
 gui::IGUIElement* NullGame::element(s32 id) const {
     return device->getGUIEnvironment()->getRootGUIElement()->getElementFromId(id, true);
@@ -89,9 +110,8 @@ void NullGame::click(s32 id) const {
 }
 
 bool NullGame::waitForTitle() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (screen() != ScreenTitle && std::chrono::steady_clock::now() < deadline) {
-        app.runFrame();
+    for (int turn = 0; turn < 1000 && screen() != ScreenTitle; ++turn) {
+        turns(1);
     }
     return screen() == ScreenTitle;
 }

@@ -7,25 +7,49 @@
 
 #include "app/application.h"
 #include "game_dir.h"
+#include "null_window.h"
+
+// Sets an environment variable for as long as it lives, then puts back what
+// was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name;
+    bool had;
+    std::string old;
+};
 
 // The whole game on the engine's window-less null device, in a private
-// working directory, with a window of width x height and silent audio. It is
-// started the way main starts it, with a device opener that makes the null
-// device, and observed only through that device.
+// working directory, with a window of width x height, silent audio and a
+// simulated clock. It is started the way main starts it, with a device
+// opener that makes the null device, and observed only through that device.
 struct NullGame {
     NullGame(irr::s32 width, irr::s32 height);
     // With loose assets in place of resources.zip, all but `missing` (a
     // folder or a file, as GameWorkingDir takes it).
     NullGame(irr::s32 width, irr::s32 height, const std::string& missing);
 
+    ScopedEnv silentAudio{"SDL_AUDIODRIVER", "dummy"};
     GameWorkingDir dir;
+    SimulatedClock clock;
     irr::IrrlichtDevice* device = nullptr;  // set when the game opens it
+    NullWindow* window = nullptr;           // likewise
     Application app;
+
+    // Runs `count` turns of the game's own loop.
+    void turns(int count);
+    // Runs turns until the title shows; false if it did not within 1000.
+    bool waitForTitle();
 
     // The control with GUI id `id`, looked up in the GUI environment.
     irr::gui::IGUIElement* element(irr::s32 id) const;
-    // The screen the player sees, told from the controls shown and the image
-    // on the backdrop.
+    // The screen the player sees, told from the image on the backdrop and
+    // the controls shown.
     ScreenState screen() const;
     // The backdrop plane's node, and the texture on it now.
     irr::scene::IMeshSceneNode* backdropNode() const;
@@ -38,8 +62,6 @@ struct NullGame {
     bool key(irr::EKEY_CODE key, bool pressedDown, bool shift = false) const;
     // Presses and releases the left button over the control with GUI id `id`.
     void click(irr::s32 id) const;
-    // Runs frames until the title shows; false if it did not within 10 s.
-    bool waitForTitle();
 };
 
 // The text scene nodes standing at `x` on the text plane, top to bottom: the

@@ -1,20 +1,23 @@
 #include "null_window.h"
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
-#include "desktop/monitor_refresh.h"
-
-namespace {
-
-const int LongestSleepMs = 100;
-
-}  // namespace
-
-void NullWindow::waitForEvent(int timeoutMs, int /*alsoWakeFd*/) const {
-    const int sleepMs = timeoutMs < 0 ? LongestSleepMs : std::min(timeoutMs, LongestSleepMs);
-    std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+void NullWindow::readEvents() {
+    gone = turnsLeft <= 0;
+    if (!gone) {
+        --turnsLeft;
+    }
 }
 
-double NullWindow::refreshRate() const { return DefaultRefreshRate; }
+void NullWindow::waitForEvent(int timeoutMs, int /*alsoWakeFd*/) const {
+    if (timeoutMs > 0) {
+        clock.advance(static_cast<irr::u32>(timeoutMs));
+    }
+    if (longestWait != -1 && (timeoutMs < 0 || timeoutMs > longestWait)) {
+        longestWait = timeoutMs;
+    }
+}
+
+int NullWindow::takeLongestWait() {
+    const int wait = longestWait;
+    longestWait = -2;
+    return wait;
+}
