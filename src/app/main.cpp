@@ -3,7 +3,6 @@
 #include "common/stop_signals.h"
 #include "desktop/game_device.h"
 #include "desktop/monitors.h"
-#include "desktop/x_failures.h"
 
 // Arguments are ignored: the game takes its configuration only from
 // data/settings.dat in the working directory.

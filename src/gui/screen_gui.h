@@ -49,7 +49,7 @@ private:
     GameSkin skin;
     ControlRegistry buttonsById;
     // Indexed by ScreenState; ScreenPlaying has none.
-    std::array<std::unique_ptr<Screen>, 6> screens;
+    std::array<std::unique_ptr<Screen>, ScreenStateCount> screens;
     ScreenState shown = ScreenSplash;
     const char* fontPath = nullptr;  // the font last asked for
 };

@@ -11,3 +11,6 @@ enum ScreenState : irr::u32 {
     ScreenCharacterSheet = 4,
     ScreenOptions = 5,
 };
+
+// How many values ScreenState has.
+constexpr irr::u32 ScreenStateCount = 6;
