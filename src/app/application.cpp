@@ -16,6 +16,7 @@
 #include "desktop/x_failures.h"
 #include "gui/display_geometry.h"
 #include "gui/screen_gui.h"
+#include "input/game_pads.h"
 
 using namespace irr;
 
@@ -55,6 +56,10 @@ void Application::init() {
     showSplash();
     resetCharacter();
     loadScreenTextures();
+    // Before the music: SDL starts the pads here, before the sound device's
+    // thread exists.
+    gamePads = std::make_unique<GamePads>(device, game.window()->keyRepeat(),
+                                          [this] { return game.window()->hasKeyboardFocus(); });
     startMusic();
     releaseMusicOnDisplayLoss.emplace([this] { musicPlayer.reset(); });
     screenGui = std::make_unique<ScreenGui>(device, &character, textDepth);

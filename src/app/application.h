@@ -15,6 +15,7 @@
 #include "desktop/x_failures.h"
 #include "gui/screen_state.h"
 
+class GamePads;
 class MusicPlayer;
 class ScreenGui;
 
@@ -141,6 +142,7 @@ private:
 
     // The game's own parts.
     Character character;
+    std::unique_ptr<GamePads> gamePads;
     std::unique_ptr<MusicPlayer> musicPlayer;
     std::unique_ptr<ScreenGui> screenGui;
     // A display lost for good ends the process from inside Xlib: the sound

@@ -10,6 +10,7 @@
 #include "audio/music_player.h"
 #include "gui/gui_ids.h"
 #include "gui/screen_gui.h"
+#include "input/game_pads.h"
 
 using namespace irr;
 
@@ -155,11 +156,12 @@ bool Application::frameDue(FramePacer::Clock::time_point now) const {
     return timerFired || (pictureChanged && framePacer.isDue(now));
 }
 
-// A turn: the timers, a frame if one is due, the splash's image loading,
-// and a sleep until something is due. Right after a frame the loop goes
-// round once more without sleeping: that turn sends the frame to the X
-// server and reads the input that came while it was drawn.
+// A turn: the pads' input, the timers, a frame if one is due, the splash's
+// image loading, and a sleep until something is due. Right after a frame
+// the loop goes round once more without sleeping: that turn sends the frame
+// to the X server and reads the input that came while it was drawn.
 void Application::runFrame() {
+    gamePads->readInput(FramePacer::Clock::now());
     followRenderSize();
     if (timerPolled()) {
         updateTimer();
@@ -181,8 +183,9 @@ void Application::runFrame() {
 bool Application::timerPolled() const { return state == ScreenSplash || state == ScreenTitle; }
 
 // Sleeps until the next thing that may change the picture: an event on the
-// window's connection (input, exposure), a stop signal, the timer, or the
-// moment the pacer allows a frame the picture already waits for. Drawing
+// window's connection (input, exposure), a stop signal, the timer, the
+// pads' next read, or the moment the pacer allows a frame the picture
+// already waits for. Drawing
 // every turn (frame_limit 0), a shown window only yields.
 void Application::waitForNextTurn() {
     if (windowShown() && !drawsOnChange()) {
@@ -201,7 +204,7 @@ void Application::waitForNextTurn() {
         const auto untilDue = framePacer.nextDue() - FramePacer::Clock::now();
         frameMs = std::chrono::ceil<std::chrono::milliseconds>(untilDue).count();
     }
-    const int waitMs = turnWaitMs(timerMs, frameMs);
+    const int waitMs = turnWaitMs(timerMs, frameMs, gamePads->msUntilNextRead(FramePacer::Clock::now()));
     game.window()->waitForEvent(waitMs, stopSignalWakeFd());
 }
 
