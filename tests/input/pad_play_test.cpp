@@ -55,6 +55,7 @@ protected:
 }  // namespace
 
 TEST_F(PadPlay, APadPluggedInAtTheStartWalksEveryScreen) {
+    ASSERT_TRUE(startControllersFirst()) << SDL_GetError();
     VirtualPad pad;
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
     NullGame game(1920, 1200);

@@ -1,21 +1,14 @@
 #include "virtual_pad.h"
 
-namespace {
-
-// The game starts SDL's controllers once in its process and never quits
-// them; a pad made before the game starts needs them started the same way.
-void startControllers() {
+bool startControllersFirst() {
     static const bool started = [] {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }();
-    (void)started;
+    return started;
 }
 
-}  // namespace
-
 VirtualPad::VirtualPad(const char* name) {
-    startControllers();
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;

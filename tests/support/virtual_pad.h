@@ -6,8 +6,8 @@
 // SDL_CONTROLLER_BUTTON_* (the D-pad as buttons, as SDL maps no hat to it)
 // and every axis. Held open as a joystick so that its buttons and axes can be
 // set; what is set reaches whoever opened it as a controller at SDL's next
-// update. Starts SDL's controllers if nothing did. Pulled out when
-// destroyed.
+// update. SDL's controllers must be started (by the game, or by
+// startControllersFirst()). Pulled out when destroyed.
 class VirtualPad {
 public:
     explicit VirtualPad(const char* name = "Quarrystone test pad");
@@ -29,3 +29,8 @@ private:
     SDL_Joystick* joystick = nullptr;
     SDL_JoystickID id = -1;
 };
+
+// Starts SDL's controllers once, as the game does, for a pad plugged in
+// before the game starts. On the test's main thread, with no sound device
+// open: SDL's starts are not safe beside another thread's.
+bool startControllersFirst();
