@@ -1,4 +1,4 @@
-"""A virtual game pad inside the real game: tests/input/pad_driver.cpp,
+"""A virtual game pad inside the real game: bench/pad_driver.cpp,
 preloaded into the game, plugs it in and works it on the test's word over a
 Unix socket. The game itself has no switch for it: it reads the pad through
 SDL as it reads one in a USB port."""
@@ -9,11 +9,17 @@ import time
 from qs_check import E2EFailure, check, wait_until
 
 
-def pad_env(driver, socket_path):
-    """What the game's environment needs for the driver (to add to a
-    Session's env); `driver` is the built library, QS_PAD_DRIVER in ctest."""
+def start_with_pad_driver(s, driver, socket_path, preload=()):
+    """Starts the game of session `s` with the pad driver (`driver`, the
+    built library: QS_PAD_DRIVER in ctest) and any other `preload`ed
+    libraries, listening on `socket_path`; waits for its window. Only the
+    game gets them: xdotool, run from the session's env later, would take
+    the driver's socket over."""
     check(driver and os.path.isfile(driver), "no pad driver library at %r (QS_PAD_DRIVER)" % driver)
-    return {"LD_PRELOAD": driver, "QS_PAD_SOCKET": socket_path}
+    s.env.update(LD_PRELOAD=" ".join(tuple(preload) + (driver,)), QS_PAD_SOCKET=socket_path)
+    s.start(wait_window=False)
+    del s.env["LD_PRELOAD"], s.env["QS_PAD_SOCKET"]
+    s.wait_window()
 
 
 class Pad:

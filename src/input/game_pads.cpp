@@ -158,6 +158,9 @@ void GamePads::handle(const SDL_Event& event, Clock::time_point now, std::vector
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
         close(event.cdevice.which);
+        // SDL drops the news of a pad that came just before another one
+        // went, while both wait to be read.
+        openNewPads();
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
@@ -205,11 +208,10 @@ void GamePads::moveStick(Pad& pad, int axis, int value, Clock::time_point now, s
     }
 }
 
-// A pad came: every controller not open yet is opened. The event names a
-// device by its index, which moves when another pad goes before the event
-// is read; and SDL may tell of the same pad twice (once as its controllers
-// start, once as it finds the pad). A pad that cannot be opened is named
-// once.
+// Opens every controller not open yet: the news of a pad names it by an
+// index that moves when another pad goes before the news is read, and SDL
+// may tell of the same pad twice (once as its controllers start, once as
+// it finds the pad). A pad that cannot be opened is named once.
 void GamePads::openNewPads() {
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
         const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(index);

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The game played by a pad shows what it shows when played by keyboard: a
-virtual pad plugged into the real game (preloaded tests/input/pad_driver.cpp,
+virtual pad plugged into the real game (preloaded bench/pad_driver.cpp,
 QS_PAD_DRIVER) walks title -> menu -> options and back with A, the D-pad and
 B, and the keyboard walks it with Space, Down and Escape in another run; each
 step's picture must be the same. Then, with the keyboard focus on another
@@ -13,7 +13,7 @@ import numpy as np
 
 from qs_check import check, wait_until
 from qs_flows import assert_unchanged, park, park_and_shoot, parse_args, reach_title, run_flows, session
-from qs_pad import Pad, pad_env
+from qs_pad import Pad, start_with_pad_driver
 from qs_screens import changed_pixels
 from qs_session import Cover
 
@@ -53,12 +53,9 @@ def flow_pad_shows_what_the_keyboard_shows(args, size):
         reach_title(s)
         by_keyboard = walk(s, lambda step: s.key(step[1]))
 
-    socket_path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "qs_pad_%d.sock" % os.getpid())
-    if os.path.exists(socket_path):
-        os.unlink(socket_path)
-    with session(args, size, env=pad_env(os.environ.get("QS_PAD_DRIVER"), socket_path)) as s:
-        s.on_close(lambda: os.path.exists(socket_path) and os.unlink(socket_path))
-        s.start()
+    with session(args, size) as s:
+        socket_path = os.path.join(s.tmp, "pad.sock")
+        start_with_pad_driver(s, os.environ.get("QS_PAD_DRIVER"), socket_path)
         pad = Pad(socket_path)
         try:
             pad.plug()

@@ -259,3 +259,13 @@ TEST_F(Pads, ReadsOftenWithAPadAndSeldomWithout) {
     EXPECT_GT(withPad, 1) << "near 1 kHz";
     EXPECT_LE(withPad, 10) << "a press would wait longer than a frame and 10 ms";
 }
+
+// SDL drops the news of the second pad when the first goes before it is read.
+TEST_F(Pads, APadPluggedInAsAnotherGoesIsOpened) {
+    auto first = std::make_unique<VirtualPad>("first pad");
+    ASSERT_TRUE(opened(*first));
+    auto second = std::make_unique<VirtualPad>("second pad");
+    first.reset();
+    EXPECT_TRUE(opened(*second));
+    EXPECT_EQ(pads.count(), 1u);
+}

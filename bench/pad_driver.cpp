@@ -9,7 +9,7 @@
 //   press BUTTON     -> "ok"  (SDL's names: a, b, start, dpdown, ...)
 //   release BUTTON   -> "ok"
 //   axis AXIS VALUE  -> "ok"  (leftx, lefty, ...; -32768 to 32767)
-//   unplug           -> "ok"
+//   unplug           -> "ok"  (also with no pad in)
 // or "error: ..." when it cannot. It touches SDL only once the game has
 // started SDL's controllers, and then only through SDL's joystick calls,
 // which SDL guards with its own lock.
@@ -63,6 +63,10 @@ std::string answer(const std::string& line, std::unique_ptr<VirtualPad>& pad) {
                    ? "plugged"
                    : "error: the game did not open the pad";
     }
+    if (command == "unplug") {
+        pad.reset();
+        return "ok";
+    }
     if (!pad) {
         return "error: no pad plugged in";
     }
@@ -80,10 +84,6 @@ std::string answer(const std::string& line, std::unique_ptr<VirtualPad>& pad) {
             return "error: no axis " + name;
         }
         pad->set(axis, static_cast<Sint16>(value));
-        return "ok";
-    }
-    if (command == "unplug") {
-        pad.reset();
         return "ok";
     }
     return "error: no command " + command;
@@ -123,6 +123,9 @@ __attribute__((constructor)) void startPadDriver() {
     if (!path || strlen(path) >= sizeof(sockaddr_un::sun_path)) {
         return;
     }
+    // A launcher preloaded with it (taskset, say) bound the path before it
+    // ran the game: the game takes it over.
+    unlink(path);
     const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
