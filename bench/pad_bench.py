@@ -41,7 +41,7 @@ LATENCY_HEADER = ("renderer, size", "input", "latency median / max, ms", "A/A sp
 GOAL_HEADER = ("figure", "value", "A/A spread", "goal", "result")
 
 
-def still(game, seconds):
+def still_window(game, seconds):
     """CPU share of a core (less the probe's hashing) and frames presented
     over `seconds` untouched, once the game has gone quiet."""
     game.log.wait_quiet(SETTLE)
@@ -65,7 +65,7 @@ def run_config(args, driver, size):
                     pad.plug()
                 else:
                     pad.unplug()
-                still[state].append(still(game, args.seconds))
+                still[state].append(still_window(game, args.seconds))
             # Latency with the pad plugged in, the keyboard's and the pad's tries interleaved.
             pad.plug()
             rounds = {"keyboard": [], "pad": []}
