@@ -12,10 +12,14 @@ using namespace irr;
 
 namespace {
 
-// With a pad plugged in, its input is read this often: a press shows within
-// a frame and this much, and an untouched pad costs next to nothing. Without
-// one, the slow look is only for a pad plugged in.
+// A pad in use is read this often, so that a press shows within a frame and
+// this much. Each read wakes the game, and a wake costs: one that rests
+// (untouched for a few seconds) is read less often, its first press waits a
+// little longer, and an untouched pad costs under a percent of a core.
+// Without a pad, the slow look is only for one plugged in.
 constexpr std::chrono::milliseconds PadPoll{8};
+constexpr std::chrono::milliseconds RestingPadPoll{40};
+constexpr std::chrono::seconds RestsAfter{3};
 constexpr std::chrono::milliseconds PlugPoll{500};
 
 struct ButtonKey {
@@ -127,6 +131,9 @@ void GamePads::readInput(Clock::time_point now) {
         SDL_PumpEvents();
         const std::vector<SDL_Event> events = takeControllerEvents();
         for (const SDL_Event& event : events) {
+            if (padOf(event) >= 0) {
+                lastInput = now;
+            }
             if (!isLettingGo(event, events)) {
                 handle(event, now, keys);
             }
@@ -134,7 +141,7 @@ void GamePads::readInput(Clock::time_point now) {
         // Each press comes twice, as the controller's and as the raw
         // joystick's; only the first is read.
         SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
-        nextPoll = now + (pads.empty() ? PlugPoll : PadPoll);
+        nextPoll = now + (pads.empty() ? PlugPoll : now - lastInput < RestsAfter ? PadPoll : RestingPadPoll);
     }
     held.repeatDue(now, keys);
     post(keys);

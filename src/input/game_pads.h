@@ -28,8 +28,8 @@ union SDL_Event;
 // game does not have the keyboard focus, pad input goes nowhere.
 //
 // SDL offers nothing to wait on for a pad, so the loop must give the pads a
-// turn as msUntilNextRead() says: often while a pad is plugged in, seldom
-// while none is.
+// turn as msUntilNextRead() says: often while a pad is in use, less often
+// while it rests, seldom while none is plugged in.
 class GamePads {
 public:
     using Clock = std::chrono::steady_clock;
@@ -79,4 +79,5 @@ private:
     std::vector<int> refused;  // pads that could not be opened
     HeldKeys held;
     Clock::time_point nextPoll{};
+    Clock::time_point lastInput{};  // the last button or stick move of a pad
 };

@@ -247,7 +247,10 @@ TEST_F(Pads, InputWithoutTheFocusGoesNowhereAndIsForgotten) {
     pad.set(SDL_CONTROLLER_BUTTON_A, false);
 }
 
-TEST_F(Pads, ReadsOftenWithAPadAndSeldomWithout) {
+// Each read wakes the game: often enough for a press to show within a
+// frame and 10 ms while the pad is in use, less often while it rests,
+// seldom without one, and never near 1 kHz.
+TEST_F(Pads, ReadsOftenWhileAPadIsUsedAndSeldomWithout) {
     Clock::time_point now = Clock::now();
     pads.readInput(now);
     EXPECT_GE(*pads.msUntilNextRead(now), 100) << "without a pad";
@@ -255,9 +258,16 @@ TEST_F(Pads, ReadsOftenWithAPadAndSeldomWithout) {
     ASSERT_TRUE(opened(pad));
     now = Clock::now();
     pads.readInput(now);
-    const long withPad = *pads.msUntilNextRead(now);
-    EXPECT_GT(withPad, 1) << "near 1 kHz";
-    EXPECT_LE(withPad, 10) << "a press would wait longer than a frame and 10 ms";
+    const long resting = *pads.msUntilNextRead(now);
+    pad.set(SDL_CONTROLLER_BUTTON_X, true);
+    settle();
+    now = Clock::now();
+    pads.readInput(now);
+    const long inUse = *pads.msUntilNextRead(now);
+    EXPECT_GT(inUse, 1) << "near 1 kHz";
+    EXPECT_LE(inUse, 10) << "a press would wait longer than a frame and 10 ms";
+    EXPECT_GT(resting, inUse) << "an untouched pad wakes the game as often as one in use";
+    pad.set(SDL_CONTROLLER_BUTTON_X, false);
 }
 
 // SDL drops the news of the second pad when the first goes before it is read.
