@@ -39,25 +39,31 @@ PROPORTION_GOAL = 1.15  # CPU per frame with the limit / without
 SETTLE = 0.5  # s after a change of state before a window starts: a frame in flight lands first
 
 
+def start_with_probe(s, probe):
+    s.env.update(LD_PRELOAD=probe)
+    s.start(wait_window=False)
+    del s.env["LD_PRELOAD"]  # only xdotool runs from this env from now on
+    s.wait_window()
+
+
 class Game(Program):
     """The game with the given frame_limit setting, walked through `walk`
     (frame_bench.go_to's screens); a window of `size`, or full-screen on an
-    X screen of that size."""
+    X screen of that size. `start`(session, probe) starts it in place of
+    the frame probe alone (the pad benchmark adds its driver)."""
 
-    def __init__(self, args, driver, size, limit, stack, fullscreen=False, walk=("title", "menu")):
+    def __init__(self, args, driver, size, limit, stack, fullscreen=False, walk=("title", "menu"), start=None):
         settings = settings_text(*(() if fullscreen else size), driver=driver,
                                  display_type="fullscreen" if fullscreen else "windowed", extra=LIMITS[limit])
         self.session = s = stack.enter_context(Session(
             args.game_dir, args.assets_dir, screen=size, settings=settings,
             command=["taskset", "-c", str(args.game_cpu), os.path.join(args.game_dir, "quarrystone")]))
         super().__init__("limit " + limit, FrameLog(os.path.join(s.tmp, "frames.log"), size))
-        s.env.update(LD_PRELOAD=args.probe, QS_FRAME_LOG=self.log.path)
+        s.env.update(QS_FRAME_LOG=self.log.path)
         args.adjust_env(s.env)
-        s.start(wait_window=False)
-        del s.env["LD_PRELOAD"]  # only xdotool runs from this env from now on
+        (start or start_with_probe)(s, args.probe)
         self.process = s.game_process
         self.cpu = args.game_cpu
-        s.wait_window()
         for screen in walk:
             frame_bench.go_to(s, screen)
         found = re.search(r"Drawing at most (\d+) frames a second", s.log())

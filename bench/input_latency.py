@@ -48,10 +48,11 @@ def changed_frame(frames, hashes, key_ns, unchanged_ns):
     return None
 
 
-def one_try(s, log, key, box, draws_on_change, timeout=5.0):
-    """Sends `key` and returns the try's figures in ms: latency to the
-    changed frame (probe), to the read-back seeing it, the stale frames, the
-    CPU time of the changed frame, and the frames presented for the key."""
+def one_try(s, log, key, box, draws_on_change, timeout=5.0, send=None):
+    """Sends `key` (with send(key), by default a key through XTEST) and
+    returns the try's figures in ms: latency to the changed frame (probe),
+    to the read-back seeing it, the stale frames, the CPU time of the
+    changed frame, and the frames presented for the key."""
     if draws_on_change:
         log.wait_quiet(QUIET_SECONDS)
     else:
@@ -59,7 +60,7 @@ def one_try(s, log, key, box, draws_on_change, timeout=5.0):
         time.sleep(random.uniform(0.1, 0.3))
     before = s.window_shot(box)
     key_ns = time.monotonic_ns()
-    s.quick_key(key)
+    (send or s.quick_key)(key)
     end = key_ns + timeout * 1e9
     unchanged_ns = key_ns
     while True:

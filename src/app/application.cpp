@@ -14,6 +14,7 @@
 #include "common/window_size.h"
 #include "desktop/window_icon.h"
 #include "gui/screen_gui.h"
+#include "input/game_pads.h"
 
 using namespace irr;
 
@@ -59,6 +60,10 @@ Application::Application(const Launch& launch) : clock(launch.clock) {
     backdrop.emplace(device, layout);
     showSplash();
     character = Character();
+    // Before the music: SDL starts the pads here, before the sound device's
+    // thread exists.
+    gamePads = std::make_unique<GamePads>(device, game.window()->keyRepeat(),
+                                          [this] { return game.window()->hasKeyboardFocus(); });
     startMusic();
     screenGui->layOut(layout);
     startFramePacing();
@@ -156,6 +161,7 @@ void Application::startFramePacing() {
 void Application::shutdown() {
     game.releaseOnDisplayLoss(nullptr);
     musicPlayer.reset();
+    gamePads.reset();
     screenGui.reset();
 }
 
@@ -177,9 +183,10 @@ void Application::run() {
     }
 }
 
-// A turn: the layout, the screen's timer, a frame if one is due, the
-// splash's image loading, and a pause until something is due.
+// A turn: the pads' input, the layout, the screen's timer, a frame if one
+// is due, the splash's image loading, and a pause until something is due.
 void Application::runTurn() {
+    gamePads->readInput(GamePads::Clock::now());
     followRenderSize();
     if (scheduler.followMonitorRate(game.window()->refreshRate())) {
         const std::string line = "The monitor's rate changed; drawing at most " +
@@ -228,6 +235,8 @@ void Application::pauseAfter(bool drew, u32 now) {
     turn.drew = drew;
     turn.msUntilTimer = screen().msUntilTimer(now);
     turn.busy = state == ScreenSplash && backdrop->imagesPending();
+    // SDL gives nothing to wait on for a pad: the pads' next read bounds the sleep.
+    turn.msUntilInput = gamePads->msUntilNextRead(GamePads::Clock::now());
     const Pause pause = scheduler.pause(now, turn);
     if (pause.kind == Pause::Yield) {
         device->yield();

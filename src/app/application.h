@@ -16,12 +16,14 @@
 #include "gui/screen.h"
 #include "gui/screen_state.h"
 
+class GamePads;
 class MusicPlayer;
 class ScreenGui;
 
 // The root of the game: owns the window and the engine device, the backdrop
 // scene, the frame scheduler, the music and the screens, and conducts them.
-// It receives the device's events and hands them to the screen shown, then
+// It receives the device's events (the window's input, and the pads' as
+// the keys they stand for) and hands them to the screen shown, then
 // carries out what the screen asks: another screen (one place changes
 // screens), the music on or off, the end. The screens themselves live in
 // gui/, one file each.
@@ -84,5 +86,7 @@ private:
     // The screen shown, and every screen.
     ScreenState state = ScreenSplash;
     std::unique_ptr<ScreenGui> screenGui;
+    // The game's input beside the window's own, and the music.
+    std::unique_ptr<GamePads> gamePads;
     std::unique_ptr<MusicPlayer> musicPlayer;
 };

@@ -58,6 +58,9 @@ Pause FrameScheduler::pause(u32 now, const TurnState& turn) const {
     if (turn.msUntilTimer) {
         sooner(*turn.msUntilTimer);
     }
+    if (turn.msUntilInput) {
+        sooner(std::max(*turn.msUntilInput, 0L));
+    }
     if (turn.shown && (changed || urgent)) {
         sooner(urgent ? 0 : pacer.msUntilDue(now));
     }

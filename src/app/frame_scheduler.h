@@ -22,6 +22,7 @@ struct TurnState {
     bool drew = false;                     // this turn drew a frame
     std::optional<irr::u32> msUntilTimer;  // the screen's timer, if one runs
     bool busy = false;                     // start-up work waits (the splash's images)
+    std::optional<long> msUntilInput;      // input with nothing to wake the loop with (the pads)
 };
 
 // The loop's rules in one place. The game draws a frame only when its

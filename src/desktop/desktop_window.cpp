@@ -9,6 +9,7 @@
 
 #include "common/game_title.h"
 #include "common/log.h"
+#include "desktop/keyboard_focus.h"
 #include "desktop/monitor_watch.h"
 #include "desktop/window_placement.h"
 #include "desktop/x_failures.h"
@@ -378,3 +379,9 @@ void DesktopWindow::waitForEvent(int timeoutMs, int alsoWakeFd) const {
     pollfd watched[2] = {{ConnectionNumber(display.get()), POLLIN, 0}, {alsoWakeFd, POLLIN, 0}};
     poll(watched, alsoWakeFd >= 0 ? 2 : 1, timeoutMs);
 }
+
+bool DesktopWindow::hasKeyboardFocus() const {
+    return window && !destroyed && ::hasKeyboardFocus(display.get(), window);
+}
+
+KeyRepeat DesktopWindow::keyRepeat() const { return display ? keyboardRepeat(display.get()) : KeyRepeat{}; }

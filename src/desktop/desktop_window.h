@@ -84,6 +84,11 @@ public:
     void waitForEvent(int timeoutMs, int alsoWakeFd = -1) const override;
     // The refresh rate of the monitor the window is on, in Hz.
     double refreshRate() const override { return monitorRate; }
+    // Asks the server (round trips): true while keys typed now would reach
+    // the window.
+    bool hasKeyboardFocus() const override;
+    // The server's key repeat, asked when called.
+    KeyRepeat keyRepeat() const override;
 
 private:
     void create(const WindowSetup& setup);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/key_repeat.h"
+
 // What the game's main loop asks of the window it draws into: its events,
-// whether anyone can see it, a wait for its next event, and the rate of the
-// monitor it is on. The desktop's window (desktop_window.h) is one; the
-// tests on the engine's window-less device have another.
+// whether anyone can see it, a wait for its next event, the rate of the
+// monitor it is on, and for the pads the keyboard's focus and repeat. The desktop's window (desktop_window.h) is
+// one; the tests on the engine's window-less device have another.
 class GameWindow {
 public:
     virtual ~GameWindow() = default;
@@ -24,4 +26,8 @@ public:
     virtual void waitForEvent(int timeoutMs, int alsoWakeFd) const = 0;
     // The refresh rate of the monitor the window is on, in Hz.
     virtual double refreshRate() const = 0;
+    // True while keys typed now would reach the game.
+    virtual bool hasKeyboardFocus() const = 0;
+    // How a held key repeats on this desktop.
+    virtual KeyRepeat keyRepeat() const = 0;
 };

@@ -2,16 +2,18 @@
 """The game's folders depend downwards only, and every include of ours names
 its folder, so that a wrong-way include is plain to see:
 
-  app        -> desktop, gui, audio, character, common
+  app        -> desktop, gui, input, audio, character, common
   desktop    -> common
+  input      -> common
   gui        -> character, common
   audio      -> common
   character  -> (nothing of ours)
   common     -> (nothing of ours)
 
 The platform libraries keep to their folders the same way: Xlib, GLX and
-RandR to desktop, SDL and mpg123 to audio, and the engine's headers to app,
-desktop, gui and common, the folders that use it.
+RandR to desktop, SDL to audio and input (the pads), mpg123 to audio, and
+the engine's headers to app, desktop, gui, input and common, the folders
+that use it.
 
 Prints each include that breaks this and exits 1 if there is any.
 
@@ -26,8 +28,9 @@ import re
 import sys
 
 ALLOWED = {
-    "app": {"app", "desktop", "gui", "audio", "character", "common"},
+    "app": {"app", "desktop", "gui", "input", "audio", "character", "common"},
     "desktop": {"desktop", "common"},
+    "input": {"input", "common"},
     "gui": {"gui", "character", "common"},
     "audio": {"audio", "common"},
     "character": {"character"},
@@ -36,7 +39,7 @@ ALLOWED = {
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>", re.M)
 
-ENGINE_FOLDERS = {"app", "desktop", "gui", "common"}
+ENGINE_FOLDERS = {"app", "desktop", "gui", "input", "common"}
 DEFAULT_ENGINE_DIR = "/usr/include/irrlicht"
 
 
@@ -44,7 +47,7 @@ def library_rules(engine_headers):
     """(library, does this include belong to it, the folders that may use it)"""
     return [
         ("Xlib, GLX and RandR", lambda h: h.startswith(("X11/", "GL/")), {"desktop"}),
-        ("SDL", lambda h: h.startswith("SDL2/") or re.match(r"SDL(_\w+)?\.h$", h), {"audio"}),
+        ("SDL", lambda h: h.startswith("SDL2/") or re.match(r"SDL(_\w+)?\.h$", h), {"audio", "input"}),
         ("mpg123", lambda h: h == "mpg123.h", {"audio"}),
         ("the engine", lambda h: h == "irrlicht.h" or h in engine_headers, ENGINE_FOLDERS),
     ]

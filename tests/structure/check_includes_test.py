@@ -16,6 +16,7 @@ GOOD_TREE = {
                           "#include <irrTypes.h>\n#include <vector>\n",
     "gui/screen.cpp": '#include <irrlicht.h>\n#include <SColor.h>\n#include "character/character.h"\n',
     "audio/device.cpp": "#include <SDL.h>\n#include <SDL2/SDL_audio.h>\n#include <mpg123.h>\n",
+    "input/pads.cpp": '#include <SDL.h>\n#include <irrlicht.h>\n#include "common/log.h"\n',
     "character/character.cpp": "#include <algorithm>\n#include <cmath>\n",
     "common/log.h": "#include <irrTypes.h>\n#include <cstdio>\n",
 }
@@ -31,6 +32,8 @@ BAD_INCLUDES = [
     ("character/character.cpp", "#include <irrlicht.h>", "<irrlicht.h>"),
     ("audio/device.cpp", "#include <irrTypes.h>", "<irrTypes.h>"),
     ("gui/screen.cpp", '#include "app/application.h"', '"app/application.h"'),
+    ("input/pads.cpp", '#include "audio/bass.h"', '"audio/bass.h"'),
+    ("input/pads.cpp", "#include <X11/Xlib.h>", "<X11/Xlib.h>"),
     ("app/main.cpp", '#include "bass.h"', '"bass.h"'),
 ]
 

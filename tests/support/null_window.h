@@ -17,7 +17,8 @@ struct SimulatedClock {
 // time the game would sleep, and returns at once. The game's loop runs while
 // the window is there; the test lets it stand for a number of turns, after
 // which it counts as gone until the test allows more, so a test drives the
-// real loop a turn at a time.
+// real loop a turn at a time. Its keyboard focus and key repeat are the
+// test's to set.
 class NullWindow : public GameWindow {
 public:
     explicit NullWindow(SimulatedClock& clock) : clock(clock) {}
@@ -34,6 +35,11 @@ public:
     bool takeRepaintRequest() override { return false; }
     void waitForEvent(int timeoutMs, int alsoWakeFd) const override;
     double refreshRate() const override { return monitorRate; }
+    bool hasKeyboardFocus() const override { return focused; }
+    KeyRepeat keyRepeat() const override { return repeat; }
+
+    bool focused = true;
+    KeyRepeat repeat;
 
 private:
     SimulatedClock& clock;
