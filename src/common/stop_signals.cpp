@@ -17,7 +17,10 @@ namespace {
 
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-volatile std::sig_atomic_t received = 0;
+// Lock-free, so the handler may exchange it: two signals sent together can
+// run their handlers nested, one inside the other.
+std::atomic<int> received{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 // A byte is written here on every stop signal, so that a wait that began
 // just before the signal came still wakes at once.
 int wakePipe[2] = {-1, -1};
@@ -39,7 +42,13 @@ void setStopAction(void (*handler)(int), int flags) {
 void onStopSignal(int signal) {
     // The next stop signal, whichever, gets the default action: the end.
     setStopAction(SIG_DFL, 0);
-    received = signal;
+    int none = 0;
+    if (!received.compare_exchange_strong(none, signal)) {
+        // This is the second, come before the first was handled: it ends
+        // the game once this handler returns, which unblocks it.
+        raise(signal);
+        return;
+    }
     if (wakePipe[1] >= 0) {
         const char byte = 1;
         // A full pipe already wakes the loop: the result does not matter.
