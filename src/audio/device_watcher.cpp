@@ -45,8 +45,8 @@ uint64_t callbacksSoFar() { return deviceCounters().callbacks; }
 
 class Watcher {
 public:
-    Watcher(const WaitOrStop& waitOrStop, uint32_t freq, SDL_AudioDeviceID device)
-        : waitOrStop(waitOrStop), freq(freq), device(device), outage(device == 0) {
+    Watcher(const WaitOrStop& waitOrStop, uint32_t freq, SDL_AudioDeviceID device, bool startMissed)
+        : waitOrStop(waitOrStop), freq(freq), device(device), outage(startMissed) {
         if (device != 0) {
             opened();
         }
@@ -118,6 +118,7 @@ private:
 
 }  // namespace
 
-SDL_AudioDeviceID watchDevice(SDL_AudioDeviceID device, uint32_t freq, const WaitOrStop& waitOrStop) {
-    return Watcher(waitOrStop, freq, device).watch();
+SDL_AudioDeviceID watchDevice(SDL_AudioDeviceID device, uint32_t freq, bool startMissed,
+                              const WaitOrStop& waitOrStop) {
+    return Watcher(waitOrStop, freq, device, startMissed).watch();
 }

@@ -29,14 +29,17 @@ struct Link {
     std::condition_variable changed;
     bool started = false;   // the first try is over
     bool playing = false;   // ... and a device plays
+    bool gaveUp = false;    // the game stopped waiting for the first try
     bool stopping = false;  // the game asked the thread to close the device
     bool finished = false;  // SDL's audio is closed: nothing of it left running
 
-    void reportStart(bool devicePlays) {
+    // Whether the game, still waiting, heard that the device plays.
+    bool reportStart(bool devicePlays) {
         const std::lock_guard<std::mutex> lock(mutex);
         started = true;
         playing = devicePlays;
         changed.notify_all();
+        return devicePlays && !gaveUp;
     }
     void finish() {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -77,8 +80,9 @@ struct Link {
 // start to its quit, so whichever call blocks, the game can leave it be.
 void runDevice(const std::shared_ptr<Link>& link, uint32_t freq) {
     SDL_AudioDeviceID device = openOutputDevice(freq, false);
-    link->reportStart(device != 0);
-    device = watchDevice(device, freq, [&link](Clock::duration interval) { return link->waitOrStop(interval); });
+    const bool startHeard = link->reportStart(device != 0);
+    device = watchDevice(device, freq, !startHeard,
+                         [&link](Clock::duration interval) { return link->waitOrStop(interval); });
     if (device != 0) {
         closeOutputDevice(device);
     }
@@ -157,6 +161,7 @@ DeviceStart openSoundDevice(uint32_t freq, std::chrono::milliseconds wait) {
     link->waitFor(deadline, true, [&] { return link->started; });
     const std::lock_guard<std::mutex> lock(link->mutex);
     if (!link->started) {
+        link->gaveUp = true;
         // SDL has not answered: it may read the address any time later.
         noBus.keep();
     }

@@ -432,6 +432,7 @@ TEST(BassLayer, InitGivesUpOnADeviceThatDoesNotAnswerAndPlaysOnceItDoes) {
     const std::string fifo = dir.path() + "/device";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     recordTo(fifo);
+    testing::internal::CaptureStdout();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(initDefault(), FALSE);
     const auto took = std::chrono::steady_clock::now() - start;
@@ -464,6 +465,7 @@ TEST(BassLayer, InitGivesUpOnADeviceThatDoesNotAnswerAndPlaysOnceItDoes) {
     }
     EXPECT_EQ(BASS_Free(), TRUE);
     reader.join();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The sound device is back; the music goes on\n");
     ASSERT_GE(bytes, static_cast<size_t>(kRate * 4)) << "no second of music once the device answered";
 
     Pcm out;
