@@ -22,6 +22,7 @@ import signal
 import sys
 import time
 
+from game_sources import exit_statuses
 from qs_check import E2EFailure, check, wait_until
 from qs_flows import argument_parser
 from qs_session import Session, settings_text
@@ -50,7 +51,7 @@ def sigterm_ends_game(game):
         status = game.wait_exit(STOP_WITHIN)
     except E2EFailure:
         raise E2EFailure("SIGTERM did not end the game within %.0f s; log:\n%s" % (STOP_WITHIN, game.log()))
-    check(status == 128 + signal.SIGTERM, "SIGTERM ended the game with status %s; log:\n%s" % (status, game.log()))
+    check(status == exit_statuses()["SignalBase"] + signal.SIGTERM, "SIGTERM ended the game with status %s; log:\n%s" % (status, game.log()))
     return time.monotonic() - sent
 
 

@@ -22,7 +22,7 @@ import time
 import traceback
 import zipfile
 
-from game_sources import file_limits
+from game_sources import exit_statuses, file_limits, smallest_window
 from qs_check import E2EFailure, check
 from qs_flows import argument_parser
 from qs_hostile_files import GiB, MiB, forged_size, png_header_claiming, replaced_entry, zeros
@@ -40,7 +40,7 @@ PLANE_FALLBACK = "The plane mesh is missing or empty; building the backdrop plan
 FONT_FALLBACK = "The game font could not be loaded; using the built-in font"
 GL_FALLBACK = "OpenGL is not available; using the software renderer"
 SCREEN_SIZE = "Window size %d x %d" % SCREEN
-SMALLEST = (520, 400)
+SMALLEST = smallest_window()
 RAISED = "The window is raised to the smallest that shows every screen: %d x %d" % SMALLEST
 BASS_OK = "BASS was successfully initialized"
 BASS_FAILED = "ERROR: BASS initialization failed"
@@ -476,7 +476,7 @@ def run_case(case, args, scratch):
             status = s.proc.returncode
         log = s.log()
     check(status >= 0, "the game was killed by signal %d; log:\n%s" % (-status if status else 0, log))
-    want = 1 if case.expect == "error" else 0
+    want = exit_statuses()["CannotOpen" if case.expect == "error" else "Played"]
     check(status == want, "the game exited with %s, expected %d; log:\n%s" % (status, want, log))
     errors = [line for line in log.splitlines() if line.startswith("ERROR:")]
     check(len(errors) == case.errors,

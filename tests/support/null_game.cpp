@@ -14,7 +14,6 @@ using namespace irr;
 namespace {
 
 std::string windowSettings(s32 width, s32 height) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     return "display_type windowed\nscreen_width " + std::to_string(width) + "\nscreen_height " +
            std::to_string(height) + "\n";
 }

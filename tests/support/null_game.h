@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "game_dir.h"
+#include "scoped_env.h"
 
 // The whole game on the engine's window-less null device, in a private
 // working directory, with a window of width x height and silent audio. It is
@@ -18,6 +19,8 @@ struct NullGame {
     // folder or a file, as GameWorkingDir takes it).
     NullGame(irr::s32 width, irr::s32 height, const std::string& missing);
 
+    // The music plays nowhere, for this game only.
+    ScopedEnv silentAudio{"SDL_AUDIODRIVER", "dummy"};
     GameWorkingDir dir;
     irr::IrrlichtDevice* device = nullptr;  // set when the game opens it
     Application app;
