@@ -3,7 +3,11 @@ the headers themselves so that each is written down once:
 
 - the window icon sizes: `WindowIconSizes` in src/desktop/window_icon.h;
 - the game's title: `QS_GAME_TITLE` in src/common/game_title.h;
-- the screen images: the `...Image` paths in src/gui/screen_images.h.
+- the screen images: the `...Image` paths in src/gui/screen_images.h;
+- the exit statuses: the `ExitStatus...` constants in src/common/exit_status.h;
+- the smallest window: `MinWindowWidth` and `MinWindowHeight` in
+  src/common/window_size.h;
+- the limits on the files the game reads: src/common/file_limits.h.
 
 The build asks for them on the command line: `game_sources.py
 window-icon-sizes` and `game_sources.py screen-images` print a CMake list.
@@ -45,6 +49,38 @@ def screen_images():
     if not found:
         raise ValueError("gui/screen_images.h: no screen images found")
     return dict(found)
+
+
+def _constants(relative):
+    """{name: value} of every `constexpr <integer type> Name = <expression>;`
+    in a header, the expression evaluated over the names before it."""
+    values = {}
+    for name, expression in re.findall(r"constexpr\s+[\w:]+\s+(\w+)\s*=\s*([^;{]+);", _read(relative)):
+        values[name] = eval(expression, {"__builtins__": {}}, dict(values))
+    if not values:
+        raise ValueError("%s: no constants found" % relative)
+    return values
+
+
+def exit_statuses():
+    """{"Played": 0, "CannotOpen": 1, "DisplayLost": 3, "SignalBase": 128}."""
+    return {name[len("ExitStatus"):]: value for name, value in _constants("common/exit_status.h").items()}
+
+
+def smallest_window():
+    """(width, height) of the smallest window the game opens."""
+    values = _constants("common/window_size.h")
+    return values["MinWindowWidth"], values["MinWindowHeight"]
+
+
+def file_limits():
+    """{name: bytes} of the byte limits on the files the game reads, and
+    {name: (bytes, pixels)} of the assets' (MaxMusicFileBytes, ScreenImageLimit...)."""
+    text = _read("common/file_limits.h")
+    values = _constants("common/file_limits.h")
+    for name, fields in re.findall(r"constexpr\s+AssetLimit\s+(\w+)\s*\{([^}]*)\}", text):
+        values[name] = tuple(eval(field, {"__builtins__": {}}, dict(values)) for field in fields.split(","))
+    return values
 
 
 if __name__ == "__main__":

@@ -69,11 +69,7 @@ DesktopWindow::DesktopWindow(XDisplayPtr connection, const WindowSetup& setup) :
         return;
     }
     create(setup);
-    if (!window) {
-        return;
-    }
-    watchGameWindow(window);
-    if (destroyed) {
+    if (!window || destroyed) {
         return;
     }
     // A held key then repeats presses only, with one release at the end: a
@@ -121,6 +117,9 @@ void DesktopWindow::create(const WindowSetup& setup) {
     if (!window) {
         return;
     }
+    // From its first request on, a connection lost is a display lost under
+    // the game's window, not a window that could not be opened.
+    watchGameWindow(window);
     // Until a window manager says otherwise.
     shownSize = core::dimension2du(static_cast<u32>(setup.rect.width), static_cast<u32>(setup.rect.height));
     XStoreName(display.get(), window, GameTitle);
@@ -146,6 +145,7 @@ void DesktopWindow::create(const WindowSetup& setup) {
     // Whatever of it was made goes with the connection, closed as the game
     // ends.
     window = 0;
+    watchGameWindow(0);
 }
 
 // The engine is made at the size the window has when shown: the window

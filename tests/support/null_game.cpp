@@ -34,21 +34,6 @@ bool visible(const gui::IGUIElement* element) { return element && element->isVis
 
 }  // namespace
 
-ScopedEnv::ScopedEnv(const char* variable, const char* value) : name(variable) {
-    const char* was = std::getenv(variable);
-    had = was != nullptr;
-    old = had ? was : "";
-    setenv(variable, value, 1);
-}
-
-ScopedEnv::~ScopedEnv() {
-    if (had) {
-        setenv(name.c_str(), old.c_str(), 1);
-    } else {
-        unsetenv(name.c_str());
-    }
-}
-
 NullGame::NullGame(s32 width, s32 height) : dir(windowSettings(width, height)), app(nullLaunch(*this)) {}
 
 NullGame::NullGame(s32 width, s32 height, const std::string& missing)
