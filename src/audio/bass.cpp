@@ -25,10 +25,11 @@ namespace {
 // How long the game waits on the sound server: to start, and to close.
 constexpr std::chrono::milliseconds StartWait{2000};
 constexpr std::chrono::milliseconds CloseWait{1000};
+// Letting go of a start that failed: a thread still inside SDL is not waited for.
+constexpr std::chrono::milliseconds GiveUpWait{100};
 constexpr uint32_t FullVolume = 10000;
 
-// From a BASS_Init that started the device thread to BASS_Free, whether a
-// device plays or is still being tried.
+// From a BASS_Init whose device played to BASS_Free.
 bool started = false;
 long deviceRate = 0;
 uint32_t volume = FullVolume;
@@ -45,16 +46,22 @@ BOOL BASS_Init(int deviceNumber, DWORD freq, DWORD, void*, const void*) {
     resetMixer(freq);  // before any device can call back
     deviceCounters().reset();
     // A sound server that does not answer (frozen, a stalled Bluetooth sink)
-    // costs the start-up this much at most; the game then goes on silent
-    // until one plays.
+    // costs the start-up this much at most; the game then goes on silent.
     const DeviceStart start = openSoundDevice(freq, StartWait);
     if (start == DeviceStart::Refused) {
+        return FALSE;
+    }
+    if (start == DeviceStart::Trying) {
+        // Not ready in time: the start failed, and the game runs without
+        // music. The device thread is let go; one still waiting on the
+        // server closes what it opens once the server answers.
+        closeSoundDevice(GiveUpWait);
         return FALSE;
     }
     volume = FullVolume;
     deviceRate = static_cast<long>(freq);
     started = true;
-    return start == DeviceStart::Playing ? TRUE : FALSE;
+    return TRUE;
 }
 
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags) {

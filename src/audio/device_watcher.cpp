@@ -45,8 +45,8 @@ uint64_t callbacksSoFar() { return deviceCounters().callbacks; }
 
 class Watcher {
 public:
-    Watcher(const WaitOrStop& waitOrStop, uint32_t freq, SDL_AudioDeviceID device, bool startMissed)
-        : waitOrStop(waitOrStop), freq(freq), device(device), outage(startMissed) {
+    Watcher(const WaitOrStop& waitOrStop, uint32_t freq, SDL_AudioDeviceID device)
+        : waitOrStop(waitOrStop), freq(freq), device(device) {
         if (device != 0) {
             opened();
         }
@@ -110,7 +110,7 @@ private:
     const WaitOrStop& waitOrStop;
     const uint32_t freq;
     SDL_AudioDeviceID device;
-    bool outage;                 // no device has played since the last one went (or the start)
+    bool outage = false;         // no device has played since the last one went
     uint64_t callbacksSeen = 0;  // as counted when last seen to change
     uint64_t callbacksAtOpen = 0;
     Clock::time_point lastCallbackSeen;
@@ -118,7 +118,6 @@ private:
 
 }  // namespace
 
-SDL_AudioDeviceID watchDevice(SDL_AudioDeviceID device, uint32_t freq, bool startMissed,
-                              const WaitOrStop& waitOrStop) {
-    return Watcher(waitOrStop, freq, device, startMissed).watch();
+SDL_AudioDeviceID watchDevice(SDL_AudioDeviceID device, uint32_t freq, const WaitOrStop& waitOrStop) {
+    return Watcher(waitOrStop, freq, device).watch();
 }

@@ -17,13 +17,9 @@ using WaitOrStop = std::function<bool(std::chrono::steady_clock::duration)>;
 
 // Watches `device`, open and playing at `freq` Hz, or tries to open one if
 // it is 0, until `waitOrStop` says stop; returns the device then open, or 0.
-// `startMissed`: the game was told that no device plays (none opened, or
-// not before it stopped waiting).
 //
 // One outage logs two lines: "The sound device was lost; ..." when a device
 // goes, and "The sound device is back; ..." at the first callback of the
-// next one. A missed start has logged its own line already: it gets only the
-// second. A new device that never calls back (SDL's PipeWire backend with no
+// next one. A new device that never calls back (SDL's PipeWire backend with no
 // sink to play to) is closed and tried again without more lines.
-SDL_AudioDeviceID watchDevice(SDL_AudioDeviceID device, uint32_t freq, bool startMissed,
-                              const WaitOrStop& waitOrStop);
+SDL_AudioDeviceID watchDevice(SDL_AudioDeviceID device, uint32_t freq, const WaitOrStop& waitOrStop);

@@ -10,18 +10,16 @@ const char* const MusicFile = "sound/music.mp3";
 }  // namespace
 
 MusicPlayer::MusicPlayer() : stream(0) {
-    if (BASS_Init(-1, 44100, 0, nullptr, nullptr) != 0) {
-        logMessage("BASS was successfully initialized");
-    } else if (stopSignal() != 0) {
-        // The wait for the device ended on a stop signal: the game is
-        // ending, and nothing failed.
+    if (BASS_Init(-1, 44100, 0, nullptr, nullptr) == 0) {
+        // A wait for the device that ended on a stop signal is no failure:
+        // the game is ending.
+        if (stopSignal() == 0) {
+            logMessage("ERROR: BASS initialization failed");
+        }
         return;
-    } else {
-        logMessage("ERROR: BASS initialization failed");
     }
-    // With no device yet the layer goes on trying to open one, and the music
-    // starts once it does. A missing or broken file leaves stream 0: the
-    // game just runs silent.
+    logMessage("BASS was successfully initialized");
+    // A missing or broken file leaves stream 0: the game just runs silent.
     stream = BASS_StreamCreateFile(false, MusicFile, 0, 0, BASS_SAMPLE_LOOP);
 }
 

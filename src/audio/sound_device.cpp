@@ -80,9 +80,8 @@ struct Link {
 // start to its quit, so whichever call blocks, the game can leave it be.
 void runDevice(const std::shared_ptr<Link>& link, uint32_t freq) {
     SDL_AudioDeviceID device = openOutputDevice(freq, false);
-    const bool startHeard = link->reportStart(device != 0);
-    device = watchDevice(device, freq, !startHeard,
-                         [&link](Clock::duration interval) { return link->waitOrStop(interval); });
+    link->reportStart(device != 0);
+    device = watchDevice(device, freq, [&link](Clock::duration interval) { return link->waitOrStop(interval); });
     if (device != 0) {
         closeOutputDevice(device);
     }

@@ -342,38 +342,6 @@ TEST_F(LostDevice, FreeDoesNotWaitForTheNextAttempt) {
     EXPECT_EQ(BASS_ChannelPlay(stream, TRUE), FALSE) << "the streams went with it";
 }
 
-// No device at the start (no sound server yet): the start fails, and the
-// layer keeps trying at its pace until one opens, then plays the music that
-// was started meanwhile, from its first sample, with one line to say so.
-class MissedStart : public LostDevice {
-protected:
-    void SetUp() override {
-        pointLinkAt(dir.path() + "/no_such_dir/out.raw");
-        recordTo(link);
-        testing::internal::CaptureStdout();
-        ASSERT_EQ(initDefault(), FALSE);
-        stream = openFile(music, BASS_SAMPLE_LOOP);
-        ASSERT_NE(stream, 0u);
-    }
-};
-
-TEST_F(MissedStart, TheMusicStartsWhenADeviceOpensAtLast) {
-    BASS_ChannelPlay(stream, TRUE);
-    ASSERT_TRUE(waitFor([] { return audioStats().failedReopens >= 1; }, 10)) << "no second try";
-    pointLinkAt(file);
-    ASSERT_TRUE(waitForRecording(1.0)) << "no music once a device could open";
-    BASS_Free();
-    const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log, "The sound device is back; the music goes on\n");
-
-    const Pcm out = readRecording(file);
-    size_t begin = 0;
-    while (begin < out.frames() && silentFrame(out, begin))
-        ++begin;
-    ASSERT_LT(begin, out.frames());
-    EXPECT_EQ(countMismatches(out, begin, out.frames(), ref, 0), 0u) << "not the loop from its first sample";
-}
-
 TEST(BassLayer, RejectsFilesThatAreNotMp3Audio) {
     useDummyDevice();
     ASSERT_EQ(initDefault(), TRUE);
@@ -425,9 +393,9 @@ TEST(BassLayer, RefusesBadHandlesOptionsAndASecondInit) {
 
 // A sound server that does not answer at start-up (frozen): SDL's disk
 // driver opening a FIFO that nobody reads waits the same way. The start
-// gives up after two seconds; the device opens once the FIFO is read, and
-// the music played meanwhile is heard there from its first sample.
-TEST(BassLayer, InitGivesUpOnADeviceThatDoesNotAnswerAndPlaysOnceItDoes) {
+// gives up after two seconds and fails; the open it left waiting undoes
+// itself once the FIFO is read, and a later start then succeeds.
+TEST(BassLayer, InitGivesUpOnADeviceThatDoesNotAnswer) {
     ScratchDir dir;
     const std::string fifo = dir.path() + "/device";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -438,45 +406,31 @@ TEST(BassLayer, InitGivesUpOnADeviceThatDoesNotAnswerAndPlaysOnceItDoes) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(1900)) << "gave up early";
     EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_EQ(openFile(fixture("loop44_stereo.mp3"), BASS_SAMPLE_LOOP), 0u) << "a stream without a device";
 
-    const std::string music = fixture("loop44_stereo.mp3");
-    const HSTREAM h = openFile(music, BASS_SAMPLE_LOOP);
-    ASSERT_NE(h, 0u);
-    BASS_ChannelPlay(h, TRUE);
-    std::vector<char> heard;
-    std::mutex heardMutex;
+    useDummyDevice();
+    EXPECT_EQ(initDefault(), FALSE) << "opened while SDL still waits for the last device";
     std::thread reader([&] {
         const int fd = open(fifo.c_str(), O_RDONLY);
         char buffer[65536];
-        ssize_t got = 0;
-        while (fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0) {
-            const std::lock_guard<std::mutex> lock(heardMutex);
-            heard.insert(heard.end(), buffer, buffer + got);
+        while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
         }
         if (fd >= 0)
             close(fd);
     });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    size_t bytes = 0;
-    while (bytes < kRate * 4 && std::chrono::steady_clock::now() < end) {
-        sleepMs(20);
-        const std::lock_guard<std::mutex> lock(heardMutex);
-        bytes = heard.size();
+    bool opened = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!opened && std::chrono::steady_clock::now() < end) {
+        opened = initDefault() == TRUE;
+        if (!opened)
+            sleepMs(20);
     }
-    EXPECT_EQ(BASS_Free(), TRUE);
+    EXPECT_TRUE(opened) << "the open left behind never undid itself";
+    EXPECT_EQ(audioStreamVolume(), 10000u);
+    BASS_Free();
     reader.join();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The sound device is back; the music goes on\n");
-    ASSERT_GE(bytes, static_cast<size_t>(kRate * 4)) << "no second of music once the device answered";
-
-    Pcm out;
-    out.samples.resize(heard.size() / 4 * 2);
-    std::memcpy(out.samples.data(), heard.data(), out.samples.size() * 2);
-    const Pcm ref = decodeReference(music);
-    size_t begin = 0;
-    while (begin < out.frames() && silentFrame(out, begin))
-        ++begin;
-    ASSERT_LT(begin, out.frames());
-    EXPECT_EQ(findAlignment(out, begin, begin + 1, ref, 0), static_cast<long>(begin)) << "not from the first sample";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "")
+        << "a failed start is the player's one line, not the layer's";
 }
 
 std::string threadName(const std::string& task) {
@@ -589,22 +543,23 @@ size_t threadCount() {
 }
 
 // The alsa case gets past SDL's init and fails only at opening the device.
-TEST_P(NoDevice, InitFailsButTheLayerKeepsTheMusicUntilFree) {
+TEST_P(NoDevice, InitFailsAndEveryLaterCallIsHarmless) {
     const size_t threadsBefore = threadCount();
     EXPECT_EQ(initDefault(), FALSE);
-    EXPECT_EQ(initDefault(), FALSE) << "started already: it goes on trying";
-    const HSTREAM h = openFile(fixture("loop44_stereo.mp3"), BASS_SAMPLE_LOOP);
-    EXPECT_NE(h, 0u);
-    EXPECT_EQ(BASS_ChannelPlay(h, TRUE), TRUE);
-    EXPECT_EQ(BASS_ChannelStop(h), TRUE);
-    EXPECT_EQ(BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 0), TRUE);
-    EXPECT_EQ(audioStreamCount(), 1);
-    EXPECT_EQ(BASS_Free(), TRUE);
-    EXPECT_EQ(threadCount(), threadsBefore) << "the device thread outlived BASS_Free";
+    // A start that failed leaves nothing behind that goes on trying.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (threadCount() != threadsBefore && std::chrono::steady_clock::now() < end)
+        sleepMs(20);
+    EXPECT_EQ(threadCount(), threadsBefore) << "something waits for a device that never opened";
+    EXPECT_EQ(openFile(fixture("loop44_stereo.mp3"), BASS_SAMPLE_LOOP), 0u);
+    EXPECT_EQ(BASS_ChannelPlay(1, TRUE), FALSE);
+    EXPECT_EQ(BASS_ChannelPlay(0, FALSE), FALSE);
+    EXPECT_EQ(BASS_ChannelStop(1), FALSE);
+    EXPECT_EQ(BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 0), FALSE);
     EXPECT_EQ(BASS_Free(), FALSE);
     EXPECT_EQ(audioStreamCount(), 0);
 
-    // Its tries left SDL's audio closed, so a working device opens.
+    // The failed attempt left SDL's audio closed, so a working device opens.
     unsetenv("AUDIODEV");
     useDummyDevice();
     EXPECT_EQ(initDefault(), TRUE);

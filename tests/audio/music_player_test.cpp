@@ -201,12 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "sound/music.mp3 cannot be read; playing no music\n"},
         // A sparse file: no disk is spent, and nothing of it may be read.
-        BadMusic{"PastTheLimit",
-                 [](const ScratchDir& dir) {
-                     dir.place(fixture("loop44_stereo.mp3"), "sound/music.mp3");
-                     std::filesystem::resize_file(dir.path() + "/sound/music.mp3", MaxMusicFileBytes + 1);
-                 },
-                 "sound/music.mp3 is larger than " + std::to_string(MaxMusicFileBytes) + " bytes; playing no music\n"},
+        BadMusic{
+            "PastTheLimit",
+            [](const ScratchDir& dir) {
+                dir.place(fixture("loop44_stereo.mp3"), "sound/music.mp3");
+                std::filesystem::resize_file(dir.path() + "/sound/music.mp3", MaxMusicFileBytes + 1);
+            },
+            "sound/music.mp3 is larger than " + std::to_string(MaxMusicFileBytes) + " bytes; playing no music\n"},
         BadMusic{"Directory",
                  [](const ScratchDir& dir) { std::filesystem::create_directories(dir.path() + "/sound/music.mp3"); },
                  kNotRegular},
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // With no device the music is kept for one to come (the layer goes on
 // trying): every call still goes through, and the destructor ends it all.
-TEST(MusicPlayerNoDevice, LogsOneErrorLineAndKeepsTheMusicForADeviceToCome) {
+TEST(MusicPlayerNoDevice, LogsOneErrorLineAndIgnoresLaterCalls) {
     ScratchDir dir;
     dir.place(fixture("loop44_stereo.mp3"), "sound/music.mp3");
     useNoDevice();
@@ -240,7 +241,7 @@ TEST(MusicPlayerNoDevice, LogsOneErrorLineAndKeepsTheMusicForADeviceToCome) {
         player.play(false);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), kFailed);
-    EXPECT_EQ(streams, 1);
+    EXPECT_EQ(streams, 0) << "a stream opened without a device";
     EXPECT_EQ(audioStreamCount(), 0);
 }
 

@@ -11,9 +11,10 @@ wedged server or a stalled Bluetooth sink leaves it) never holds the game:
                             logs the loss; SIGTERM ends it within 2 s
   frozen during play,       the same, before the game has noticed the loss
   SIGTERM at once
-  frozen before the start,  the start fails with its one line; once the
-  then let go               server answers, the music is heard, with the
-                            one "back" line
+  frozen before the start,  the start fails with its one line, and the
+  then let go               game runs without music as a failed start
+                            does, also once the server answers: what the
+                            start left waiting closes quietly
   no server at the start,   the same once a server is started
   one started later
 
@@ -26,7 +27,7 @@ from game_sources import exit_statuses
 from qs_check import E2EFailure, check, wait_until
 from qs_flows import argument_parser
 from qs_session import Session, settings_text
-from qs_sound import DEVICE_BACK, DEVICE_LOST, SoundServer
+from qs_sound import DEVICE_BACK, DEVICE_LOST, RATE, SILENT_RMS, SoundServer
 
 BASS_OK = "BASS was successfully initialized"
 BASS_FAILED = "ERROR: BASS initialization failed"
@@ -69,16 +70,22 @@ def to_title_playing(server, game):
     check(BASS_OK in game.log(), "the sound device did not open")
 
 
-def music_comes_back(answer):
-    """The game started without a device; `answer` lets the server answer."""
+def silent_after_a_failed_start(answer):
+    """The game started without a device; `answer` lets the server answer.
+    The game goes on as it started, without music and without a word more."""
     def steps(server, game):
-        game.wait_backdrop("title", timeout=15)
+        to_menu_silent(server, game)
         answer(server)
-        wait_until(lambda: DEVICE_BACK in game.log(), 30, 0.1, "the game to open the device at last")
-        server.wait_level(True, 20, "the music once the server answers", server.recorded_frames())
+        start = server.recorded_frames()
+        # Three seconds of what the server plays: long enough for the start
+        # left waiting to get its answer and close.
+        wait_until(lambda: server.recorded_frames() - start >= 3 * RATE, 30, 0.1, "3 s recorded from the server")
+        check(game.running(), "the game ended when the server answered; log:\n%s" % game.log())
+        level = server.level_since(start)
+        check(level < SILENT_RMS, "music (RMS %.1f) after a start that failed" % level)
         log = game.log()
-        check(log.count(BASS_FAILED) == 1 and log.count(DEVICE_BACK) == 1 and DEVICE_LOST not in log,
-              "not the one failure line and the one back line; log:\n%s" % log)
+        check(log.count(BASS_FAILED) == 1 and DEVICE_BACK not in log and DEVICE_LOST not in log,
+              "not the one failure line alone; log:\n%s" % log)
     return steps
 
 
@@ -92,8 +99,8 @@ CASES = [
         wait_until(lambda: DEVICE_LOST in game.log(), 20, 0.1, "the game to notice the frozen server"))),
     ("frozen during play, SIGTERM at once", None, lambda server, game: (
         to_title_playing(server, game), server.freeze())),
-    ("frozen before the start, then let go", FROZEN, music_comes_back(FrozenServer.thaw)),
-    ("no server at the start, one started later", ABSENT, music_comes_back(FrozenServer.come_back)),
+    ("frozen before the start, then let go", FROZEN, silent_after_a_failed_start(FrozenServer.thaw)),
+    ("no server at the start, one started later", ABSENT, silent_after_a_failed_start(FrozenServer.come_back)),
 ]
 
 
