@@ -73,13 +73,18 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const char* path, long rate, std::s
     // on a FIFO; what it is handed is already known to be a regular file.
     const CheckedFile file = openCheckedFile(path, MaxMusicFileBytes);
     if (file.fd < 0) {
-        whyNot = fileProblemLine(path, file.check, MaxMusicFileBytes, PlaysNoMusic);
+        // A missing or unreadable file plays nothing without a word, as the
+        // music player's rules say; what the game refuses to read on its
+        // own account (a FIFO that would hold it, a file past its limit)
+        // is named.
+        if (file.check == FileCheck::NotRegular || file.check == FileCheck::TooLarge) {
+            whyNot = fileProblemLine(path, file.check, MaxMusicFileBytes, PlaysNoMusic);
+        }
         return nullptr;
     }
     if (mpg123_open_fd(h.get(), file.fd) != MPG123_OK || !yieldsAudio(h.get()) ||
         mpg123_seek(h.get(), 0, SEEK_SET) < 0) {
         close(file.fd);
-        whyNot = std::string(path) + " is not MP3 audio; " + PlaysNoMusic;
         return nullptr;
     }
     return std::unique_ptr<Mp3Decoder>(new Mp3Decoder(h.release(), file.fd));

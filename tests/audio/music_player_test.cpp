@@ -162,12 +162,12 @@ TEST_F(MusicPlayerTest, SetVolumeMapsLevelsOntoTheStreamVolume) {
 struct BadMusic {
     const char* name;
     std::function<void(const ScratchDir&)> prepare;
-    // A file that is there but cannot be played is named in one line.
+    // A file refused for its kind or size is named in one line; one that is
+    // missing, unreadable or no MP3 plays nothing without a word.
     std::string line = "";
 };
 
 const char* const kNotRegular = "sound/music.mp3 is not a regular file; playing no music\n";
-const char* const kNotMp3 = "sound/music.mp3 is not MP3 audio; playing no music\n";
 
 void PrintTo(const BadMusic& c, std::ostream* os) { *os << c.name; }
 
@@ -191,15 +191,14 @@ TEST_P(MusicPlayerWithBadFile, StaysSilentWithoutAStream) {
 INSTANTIATE_TEST_SUITE_P(
     Files, MusicPlayerWithBadFile,
     testing::Values(
-        BadMusic{"Missing", [](const ScratchDir&) {}}, BadMusic{"Text", withMusic(fixture("not_mp3.txt")), kNotMp3},
-        BadMusic{"RandomBytes", withMusic(fixture("random7.bin")), kNotMp3},
-        BadMusic{"Empty", withMusic(fixture("empty.bin")), kNotMp3},
+        BadMusic{"Missing", [](const ScratchDir&) {}}, BadMusic{"Text", withMusic(fixture("not_mp3.txt"))},
+        BadMusic{"RandomBytes", withMusic(fixture("random7.bin"))},
+        BadMusic{"Empty", withMusic(fixture("empty.bin"))},
         BadMusic{"DanglingLink",
                  [](const ScratchDir& dir) {
                      std::filesystem::create_directories(dir.path() + "/sound");
                      std::filesystem::create_symlink(dir.path() + "/gone.mp3", dir.path() + "/sound/music.mp3");
-                 },
-                 "sound/music.mp3 cannot be read; playing no music\n"},
+                 }},
         // A sparse file: no disk is spent, and nothing of it may be read.
         BadMusic{
             "PastTheLimit",
