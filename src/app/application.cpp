@@ -6,13 +6,12 @@
 #include <string>
 
 #include "app/screen_images.h"
-#include "common/window_size.h"
+#include "common/window_request.h"
 #include "audio/music_player.h"
 #include "common/asset_file.h"
 #include "common/game_title.h"
 #include "common/log.h"
 #include "common/regular_file.h"
-#include "desktop/window_icon.h"
 #include "desktop/x_failures.h"
 #include "gui/display_geometry.h"
 #include "gui/screen_gui.h"
@@ -62,66 +61,23 @@ void Application::init() {
 }
 
 void Application::loadSettings() {
-    DisplaySettings defaults;
-    defaults.screenWidth = static_cast<s32>(launch.desktopSize.Width);
-    defaults.screenHeight = static_cast<s32>(launch.desktopSize.Height);
     readSettingsFile(launch.settingsPath);
-    requested = applySettings(settings, defaults);
-    chooseWindowSize();
+    requested = applySettings(settings, DisplaySettings());
 }
 
 void Application::readSettingsFile(const char* path) { readSettingsFromFile(path, settings); }
 
-// A side of 0 or less says nothing: the window is as large on that side as
-// the desktop allows. A side smaller than the screens can be laid out in (a
-// settings file asking for 1 x 1, say) is raised to the smallest that works;
-// the desktop fits one too large for it.
-void Application::chooseWindowSize() {
-    s32& width = requested.screenWidth;
-    s32& height = requested.screenHeight;
-    const bool raised = (width > 0 && width < MinWindowWidth) || (height > 0 && height < MinWindowHeight);
-    width = width <= 0 ? 0 : std::max(width, MinWindowWidth);
-    height = height <= 0 ? 0 : std::max(height, MinWindowHeight);
-    if (raised && !requested.fullscreen) {
-        logSize("The window is raised to the smallest that shows every screen:", requestedWindowSize());
-    }
-}
-
-// Sizes are handed over as unsigned, as the engine takes them.
-core::dimension2du Application::requestedWindowSize() const {
-    return core::dimension2du(static_cast<u32>(requested.screenWidth), static_cast<u32>(requested.screenHeight));
-}
-
-// The window shows its icon from its very first map, before the engine that
-// reads the resources draws into it: a window-less device reads it.
-std::vector<unsigned long> Application::readWindowIcon(bool withArchive) const {
-    IrrlichtDevice* reader = createDevice(video::EDT_NULL);
-    if (!reader) {
-        return {};
-    }
-    if (withArchive) {
-        reader->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
-    }
-    std::vector<unsigned long> icon = loadNetWmIcon(*reader->getVideoDriver(), *reader->getFileSystem());
-    reader->drop();
-    return icon;
-}
-
 void Application::openDevice() {
-    const core::dimension2du windowSize = requestedWindowSize();
-    // The engine opens the archive with a plain fopen, which would wait for
-    // good on a FIFO: anything but a regular file is left out, as if missing.
-    // Checked once, for both devices that read it.
-    const bool archiveUsable = isRegularFile(ResourceArchive, "looking for the assets as loose files");
-    GameDevice opened =
-        launch.openDevice({requested.driverType, windowSize, requested.fullscreen, readWindowIcon(archiveUsable)});
-    game = std::move(opened);
+    const WindowRequest window = windowRequest(requested.fullscreen, requested.screenWidth, requested.screenHeight);
+    game = launch.openDevice({requested.driverType, window});
     device = game.device();
     if (!device) {
         return;
     }
     device->setWindowCaption(GameTitleWide);
-    if (archiveUsable) {
+    // The engine opens the archive with a plain fopen, which would wait for
+    // good on a FIFO: anything but a regular file is left out, as if missing.
+    if (isRegularFile(ResourceArchive, "looking for the assets as loose files")) {
         device->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
     }
     device->setEventReceiver(this);
@@ -132,7 +88,7 @@ void Application::openDevice() {
     // Everything is laid out for the window as the desktop shows it, which
     // need not be the size asked for (full-screen, a fitted window).
     const core::dimension2du shown = videoDriver->getScreenSize();
-    if (shown != windowSize) {
+    if (static_cast<int>(shown.Width) != window.width || static_cast<int>(shown.Height) != window.height) {
         logSize("Window size", shown);
     }
 }

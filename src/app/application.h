@@ -54,9 +54,6 @@ private:
     void init();
     void loadSettings();
     void readSettingsFile(const char* path);
-    void chooseWindowSize();
-    irr::core::dimension2du requestedWindowSize() const;
-    std::vector<unsigned long> readWindowIcon(bool withArchive) const;
     void openDevice();
     void resetState();
     void createBackdrop();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "desktop/x_failures.h"
+
 namespace {
 
 // At most `most` 32-bit items of type `type`.
@@ -58,7 +60,34 @@ bool hasFullscreenState(Display* display, Window window) {
     return std::find(states.begin(), states.end(), fullscreen) != states.end();
 }
 
+// The check window must name itself too: a window manager that ended left
+// the root's property behind, and an id may be taken again by anyone.
+bool supportingWindowLives(Display* display) {
+    const std::vector<long> named = readWindowList(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+    if (named.size() != 1 || named[0] == 0) {
+        return false;
+    }
+    XRequestTrap trap(display);
+    const std::vector<long> own = readWindowList(display, static_cast<Window>(named[0]), "_NET_SUPPORTING_WM_CHECK");
+    return !trap.failed() && own.size() == 1 && own[0] == named[0];
+}
+
 bool windowManagerRuns(Display* display) {
     const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
-    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None ||
+           supportingWindowLives(display);
+}
+
+WindowOnRoot windowOnRoot(Display* display, unsigned long window) {
+    WindowOnRoot where;
+    XWindowAttributes attributes;
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    if (XGetWindowAttributes(display, window, &attributes) &&
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+        where.client = {x, y, attributes.width, attributes.height};
+        where.frame = readFrameExtents(display, window);
+    }
+    return where;
 }

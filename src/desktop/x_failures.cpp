@@ -98,13 +98,14 @@ void endAtOnce(int status) {
 XRequestTrap::XRequestTrap(_XDisplay* connection) : display(connection) {
     // Errors of requests made before belong to whoever made them.
     XSync(display, False);
-    trapCaught = false;
-    trapActive = true;
+    outerCaught = trapCaught.exchange(false);
+    outerActive = trapActive.exchange(true);
 }
 
 XRequestTrap::~XRequestTrap() {
     XSync(display, False);
-    trapActive = false;
+    trapCaught = outerCaught;
+    trapActive = outerActive;
 }
 
 bool XRequestTrap::failed() {

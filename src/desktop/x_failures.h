@@ -50,8 +50,8 @@ public:
 [[noreturn]] void endAtOnce(int status);
 
 // Checks the requests made on the game's connection during its life: their
-// errors are recorded here instead of reaching the handler above. Traps do
-// not nest.
+// errors are recorded here instead of reaching the handler above. A trap set
+// inside another puts the outer one back as it ends.
 class XRequestTrap {
 public:
     explicit XRequestTrap(_XDisplay* display);
@@ -65,4 +65,6 @@ public:
 
 private:
     _XDisplay* display;
+    bool outerActive;
+    bool outerCaught;
 };

@@ -2,8 +2,8 @@
 """The game follows its monitor on a real Xorg server (dummy driver) with a
 2560 x 1440 primary beside a 1920 x 1080 monitor, under openbox: full-screen
 covers its monitor again when that monitor's mode changes, both ways, and
-moves to the remaining monitor when its own is switched off, and stays with
-that monitor when the other comes back beside it; a window whose monitor shrinks is fitted into what is
+moves to the remaining monitor when its own is switched off, and returns
+to its own when that comes back; a window whose monitor shrinks is fitted into what is
 left of it; a window opens centred in its own monitor's free area, not in
 the screen-wide work area that a panel on the other, shorter monitor cuts
 short. Each change is logged, and the picture is that of a game started at
@@ -42,9 +42,8 @@ def flow_fullscreen_mode_changes(args, _):
 
 def flow_fullscreen_monitor_off_and_on(args, _):
     """Its monitor switched off, full-screen moves to the one left (xrandr
-    moves that one to 0, 0). Switched on again to the left of it, that
-    monitor is not the game's any more: the game stays on its new monitor
-    and follows it to its new place."""
+    moves that one to 0, 0). Switched on again (the same RandR name), that
+    monitor is the game's again: full-screen returns to it."""
     with xorg_session(args, TWO, settings_text(display_type="fullscreen")) as s:
         s.start_openbox()
         s.start()
@@ -58,9 +57,9 @@ def flow_fullscreen_monitor_off_and_on(args, _):
         check_picture(s, "menu", "on the remaining monitor")
         xrandr(s.xvfb.name, "--output", "DUMMY0", "--auto", "--pos", "0x0", "--primary",
                "--output", "DUMMY1", "--pos", "%dx0" % SECOND[0])
-        wait_geometry(s, SECOND, "full-screen to follow its monitor to its place beside the one switched on")
-        wait_log_line(s, ("Full-screen follows monitor DUMMY1", "at 2560, 0"), "that it followed DUMMY1")
-        check_picture(s, "menu", "after the other monitor came back")
+        wait_geometry(s, PRIMARY, "full-screen to return to its monitor switched on again")
+        wait_log_line(s, ("Monitor DUMMY0 is back", "2560 x 1440 at 0, 0"), "that it returned to DUMMY0")
+        check_picture(s, "menu", "after its monitor came back")
         s.wmctrl_close()
         wait_exit_status(s, 0, "wmctrl -c on the moved game")
 

@@ -23,8 +23,9 @@ std::string windowSettings(s32 width, s32 height) {
 // the settings' size is taken as it is.
 Launch nullLaunch(IrrlichtDevice*& opened) {
     return {"data/settings.dat", core::dimension2du(0, 0), [&opened](const DeviceRequest& request) {
-                opened =
-                    createDevice(video::EDT_NULL, request.windowSize, 32, request.fullscreen, false, false, nullptr);
+                const core::dimension2du size(static_cast<u32>(request.window.width),
+                                              static_cast<u32>(request.window.height));
+                opened = createDevice(video::EDT_NULL, size, 32, request.window.fullscreen, false, false, nullptr);
                 return GameDevice(std::make_unique<NullWindow>(), opened);
             }};
 }
