@@ -5,9 +5,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "common/log.h"
-#include "desktop/x_display.h"
+#include "desktop/display_probe.h"
 
 namespace {
 
@@ -81,9 +82,10 @@ void noteGameWindowGone() { windowFailed = true; }
 
 bool gameWindowFailed() { return windowFailed; }
 
-ReleaseOnDisplayLoss::ReleaseOnDisplayLoss(std::function<void()> release) { releaseBeforeExit = std::move(release); }
+ReleaseOnDisplayLoss::ReleaseOnDisplayLoss(std::function<void()> release)
+    : replaced(std::exchange(releaseBeforeExit, std::move(release))) {}
 
-ReleaseOnDisplayLoss::~ReleaseOnDisplayLoss() { releaseBeforeExit = nullptr; }
+ReleaseOnDisplayLoss::~ReleaseOnDisplayLoss() { releaseBeforeExit = std::move(replaced); }
 
 // _Exit rather than exit: handlers registered with atexit (the GL library's
 // among them) would talk to a dead display again, and the engine's state may

@@ -2,11 +2,14 @@
 """F11, Alt+Enter and the window manager's own full-screen toggle (`wmctrl
 -b toggle,fullscreen`) switch the game between full-screen and a window of
 the settings' size, both ways (--desktop openbox with a tint2 panel, kwin,
-xfwm4, mutter, weston, or none). Full-screen covers the screen from 0, 0;
-the window is centred in what the panel leaves free (on weston, which
-places windows itself: shown whole below its panel), cannot be maximized
-and has the size asked for; either way the picture is that of a game
-started so, also at the size weston's maximize button gives. The game's
+xfwm4, mutter, weston, icewm, i3, fluxbox, or none). Full-screen covers the
+screen from 0, 0; the window is centred in what the panel leaves free (on
+weston, which places windows itself: shown whole below its panel), cannot
+be maximized (no maximize button on openbox's frame) and has the size
+asked for; either way the picture is that of a game started so, also at
+the size weston's maximize button gives. A game started in a window comes
+back from full-screen where the player put it, within 2 px, however many
+times it goes full-screen and back. The game's
 screens never see the keys (Alt+Enter on the title leaves the title), and
 nothing is written to disk. Without a window manager the game places and
 sizes its window itself."""
@@ -51,13 +54,16 @@ def expect_fullscreen(s, how):
     check_picture(s, "title", "full-screen after " + how)
 
 
-def expect_window(s, how, round_trips=0):
+def expect_window(s, how, round_trips=0, place=None):
     """`round_trips`: the times the window went full-screen and back
-    before."""
+    before; `place`: the frame's (x, y) where the player put it, or None
+    for centred in the free area."""
     wait_size(s, WINDOW, "a %d x %d window after %s" % (WINDOW + (how,)))
     check("_NET_WM_STATE_FULLSCREEN" not in s.net_wm_state(), "the window is still marked full-screen after "
           + how)
-    if s.desktop == "weston":
+    if place is not None:
+        wait_place(s, place, "after " + how)
+    elif s.desktop == "weston":
         # weston moves an X window (an xterm's too) 32 px up and left, its
         # frame's shadow, on each way through full-screen, and moves one on
         # no request of the window's: after that the place is weston's.
@@ -71,9 +77,30 @@ def expect_window(s, how, round_trips=0):
             wait_until(lambda: allowed_actions(s) and no_maximize(), 10, 0.1, "no maximize after " + how)
         except E2EFailure as failure:
             raise E2EFailure("%s: the window manager offers %s" % (failure, allowed_actions(s)))
+        if s.desktop == "openbox":
+            # Iconify and close: openbox makes each button a window.
+            check(len(s.title_bar_buttons()) == 2, "openbox shows the buttons %s after %s"
+                  % (s.title_bar_buttons(), how))
     else:
         wait_centred(s, (0, 0) + SCREEN, "after " + how)
     check_picture(s, "title", "in a window after " + how)
+
+
+def wait_place(s, place, what, tolerance=2):
+    """Waits until the window's frame is at place = (x, y), within
+    `tolerance` pixels."""
+    off = lambda: max(abs(s.frame_geometry()[0] - place[0]), abs(s.frame_geometry()[1] - place[1]))
+    try:
+        wait_until(lambda: off() <= tolerance, 10, 0.1, "the frame back at %s %s" % (tuple(place), what))
+    except E2EFailure as failure:
+        raise E2EFailure("%s: the frame is at %s" % (failure, s.frame_geometry()))
+
+
+def move_window(s, x, y):
+    """Moves the window as the player would drag it, by its frame."""
+    result = subprocess.run(["wmctrl", "-r", GAME_TITLE, "-e", "0,%d,%d,-1,-1" % (x, y)], env=s.env,
+                            capture_output=True, timeout=20)
+    check(result.returncode == 0, "wmctrl -e failed: " + result.stderr.decode().strip())
 
 
 def weston_frame(s):
@@ -200,7 +227,9 @@ def flow_weston_maximize(args, _):
 
 def flow_window_manager_starts_it(args, _):
     """The game starts in a window; the window manager's toggle makes it
-    full-screen and back to the window, and F11 does the same."""
+    full-screen and back to the window, and F11 does the same. Where the
+    player can move it (wmctrl), the window is moved off the middle first;
+    either way it comes back where it was, three times over."""
     with DesktopSession(args.game_dir, args.assets_dir, screen=SCREEN, settings=settings_text(*WINDOW),
                         keep_dir=args.keep, expect_size=WINDOW) as s:
         s.desktop = args.desktop
@@ -208,14 +237,19 @@ def flow_window_manager_starts_it(args, _):
         s.start()
         s.wait_backdrop("title", 60)
         expect_window(s, "the start")
-        switches = [("F11", lambda: s.key("F11"))]
+        if DESKTOPS[args.desktop].client_list:
+            move_window(s, 40, 60)
+            moved = lambda: abs(s.frame_geometry()[0] - 40) <= 30 and abs(s.frame_geometry()[1] - 60) <= 30
+            wait_until(moved, 10, 0.1, "the window moved by wmctrl -e")
+        place = s.frame_geometry()[:2]
+        switches = [("F11", lambda: s.key("F11"))] * 3
         if has_wm_toggle(args.desktop):
             switches.insert(0, ("wmctrl -b toggle,fullscreen", lambda: wm_toggle(s)))
         for how, switch in switches:
             switch()
             expect_fullscreen(s, how)
             switch()
-            expect_window(s, how + " again", 1)
+            expect_window(s, how + " again", 1, place)
         # wmctrl finds the window in _NET_CLIENT_LIST, which weston lacks.
         (s.wmctrl_close if DESKTOPS[args.desktop].client_list else s.close_request)()
         wait_exit_status(s, 0, "wmctrl -c after switching")
@@ -227,7 +261,8 @@ for flow in (flow_switch, flow_window_manager_starts_it, flow_weston_maximize):
 
 def main():
     own = argparse.ArgumentParser(add_help=False)
-    own.add_argument("--desktop", choices=["none", "openbox", "kwin", "weston", "xfwm4", "mutter"], required=True)
+    own.add_argument("--desktop", choices=["none", "openbox", "kwin", "weston", "xfwm4", "mutter", "icewm", "i3",
+                                           "fluxbox"], required=True)
     extra, sys.argv[1:] = own.parse_known_args()
     args = parse_args(__doc__.split("\n\n")[0])
     args.desktop = extra.desktop
