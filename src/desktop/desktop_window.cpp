@@ -283,10 +283,11 @@ void DesktopWindow::handle(const XEvent& event) {
 
 // Monitors or panels changed: the window keeps to its monitor.
 bool DesktopWindow::handleDesktopChange(const XEvent& event) {
-    if (!isMonitorChange(event, randrEventBase) && !isWorkAreaChange(display.get(), event)) {
+    const bool monitorsChanged = isMonitorChange(event, randrEventBase);
+    if (!monitorsChanged && !isWorkAreaChange(display.get(), event)) {
         return false;
     }
-    placement->followDesktop();
+    placement->followDesktop(monitorsChanged);
     monitorRate = monitorRefreshRate(display.get(), window);
     return true;
 }

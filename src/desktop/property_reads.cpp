@@ -78,6 +78,47 @@ bool windowManagerRuns(Display* display) {
            supportingWindowLives(display);
 }
 
+namespace {
+
+// The root's child that holds the window: the window manager's frame
+// window, or the window itself.
+ScreenRect topLevel(Display* display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    for (int depth = 0; depth < 16; ++depth) {
+        Window rootReturn = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count)) {
+            return {};
+        }
+        if (children) {
+            XFree(children);
+        }
+        if (parent == root || parent == None) {
+            break;
+        }
+        window = parent;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return {};
+    }
+    return {attributes.x, attributes.y, attributes.width, attributes.height};
+}
+
+// A window manager that does not say which frame it put around the window
+// (i3) is judged by its frame window, where that holds the window.
+FrameExtents frameOfTopLevel(const ScreenRect& client, const ScreenRect& top) {
+    if (top.empty() || top == client || !top.contains(client)) {
+        return {};
+    }
+    return {client.x - top.x, static_cast<int>(top.right() - client.right()), client.y - top.y,
+            static_cast<int>(top.bottom() - client.bottom())};
+}
+
+}  // namespace
+
 WindowOnRoot windowOnRoot(Display* display, unsigned long window) {
     WindowOnRoot where;
     XWindowAttributes attributes;
@@ -88,6 +129,9 @@ WindowOnRoot windowOnRoot(Display* display, unsigned long window) {
         XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
         where.client = {x, y, attributes.width, attributes.height};
         where.frame = readFrameExtents(display, window);
+        if (where.frame.none()) {
+            where.frame = frameOfTopLevel(where.client, topLevel(display, window));
+        }
     }
     return where;
 }

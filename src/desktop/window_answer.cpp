@@ -41,7 +41,6 @@ void WindowPlacement::await(bool wantFullscreen, const ScreenRect& rect, const s
     awaited.rect = rect;
     awaited.monitor = monitor;
     awaited.asks = 1;
-    awaited.sizeBefore = windowOnRoot(display, window).client;
     awaited.deadline = Clock::now() + AnswerWait;
     awaited.doneLine = line;
 }
@@ -77,12 +76,9 @@ void WindowPlacement::checkConfigure(const WindowOnRoot& where) {
     if (awaited.fullscreen) {
         return;
     }
-    // A size the window manager gave regardless of the hints (weston's
-    // maximize button) is its own: asking for the old one would undo it.
+    // Another size is judged when the wait is over: the window manager may
+    // still be on its way (i3 tiles a window that leaves full-screen).
     if (!sameSize(where.client, awaited.rect)) {
-        if (!sameSize(where.client, awaited.sizeBefore)) {
-            takeWhatWasGiven(where);
-        }
         return;
     }
     if (awaited.quickAsks < MostQuickAsks) {
@@ -136,18 +132,20 @@ int WindowPlacement::msUntilCheck() const {
 
 // Full-screen is asked again as a new window: unmapped, marked full-screen
 // and mapped again, which a window manager that ignores a move and resize
-// of its full-screen window (IceWM) still honours. A window is asked again
-// with the difference made up, for a window manager that puts the frame
-// off the place asked (by its shadow, say).
+// of its full-screen window (IceWM) still honours. So is a window given
+// another size (i3 tiles a window that leaves full-screen, and floats one
+// mapped with its size fixed). A window put elsewhere is asked again with
+// the difference made up, for a window manager that puts the frame off the
+// place asked.
 void WindowPlacement::askAgain(const WindowOnRoot& where) {
     awaited.asks = 2;
     awaited.deadline = Clock::now() + AnswerWait;
-    if (awaited.fullscreen) {
-        if (windowManagerRuns(display)) {
-            remapFullscreen();
-        } else {
-            moveResize(awaited.rect);
-        }
+    if (!windowManagerRuns(display)) {
+        moveResize(awaited.rect);
+        return;
+    }
+    if (awaited.fullscreen || !sameSize(where.client, awaited.rect)) {
+        remap();
         return;
     }
     ScreenRect again = awaited.rect;
@@ -159,11 +157,20 @@ void WindowPlacement::askAgain(const WindowOnRoot& where) {
     moveResize(again);
 }
 
-void WindowPlacement::remapFullscreen() {
+// The window manager drops the window's state as it lets it go: that is no
+// end of full-screen of its own.
+void WindowPlacement::remap() {
+    awaitingState = true;
+    askedAt = Clock::now();
     XWithdrawWindow(display, window, DefaultScreen(display));
     XSync(display, False);
-    setFullscreenState(display, window);
-    setPlaceOnly(display, window, awaited.rect);
+    if (awaited.fullscreen) {
+        setFullscreenState(display, window);
+        setPlaceOnly(display, window, awaited.rect);
+    } else {
+        clearFullscreenState(display, window);
+        setPlaceAndFixedSize(display, window, awaited.rect);
+    }
     XMoveResizeWindow(display, window, awaited.rect.x, awaited.rect.y, static_cast<unsigned>(awaited.rect.width),
                       static_cast<unsigned>(awaited.rect.height));
     XMapWindow(display, window);

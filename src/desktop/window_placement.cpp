@@ -53,7 +53,13 @@ void WindowPlacement::toggle() {
         const Monitor target = under >= 0 ? monitors[static_cast<std::size_t>(under)] : monitor;
         goWindowed(target, rect, true, "A window on monitor " + target.name + ", " + describeRect(rect));
     } else {
-        const Monitor target = monitorUnderWindow(windowOnRoot(display, window));
+        // fluxbox tells a window nothing of a move of its frame: where the
+        // player had it is read now.
+        const WindowOnRoot where = windowOnRoot(display, window);
+        if (!awaited.active) {
+            noteWhereItIs(where);
+        }
+        const Monitor target = monitorUnderWindow(where);
         goFullscreen(target, true, "Full-screen on monitor " + target.name + ", " + describeRect(target.rect));
     }
 }
@@ -127,16 +133,16 @@ void WindowPlacement::noteWhereItIs(const WindowOnRoot& where) {
     }
 }
 
-void WindowPlacement::followDesktop() {
+void WindowPlacement::followDesktop(bool monitorsChanged) {
     monitors = queryMonitors(display);
     if (isFullscreen) {
-        followFullscreenDesktop();
+        followFullscreenDesktop(monitorsChanged);
     } else {
-        followWindowDesktop();
+        followWindowDesktop(monitorsChanged);
     }
 }
 
-void WindowPlacement::followFullscreenDesktop() {
+void WindowPlacement::followFullscreenDesktop(bool monitorsChanged) {
     const int back = lostMonitor.empty() ? -1 : findMonitor(monitors, Monitor{{}, false, lostMonitor});
     if (back >= 0 && lostMonitor != monitor.name) {
         const Monitor target = monitors[static_cast<std::size_t>(back)];
@@ -166,14 +172,16 @@ void WindowPlacement::followFullscreenDesktop() {
         return;
     }
     monitor = target;
-    hold();
+    if (monitorsChanged) {
+        hold();
+    }
 }
 
 // A window the game shrank to fit, or one as large as the room, follows its
 // free area as it changes (a panel that comes back after a mode change
 // moves the middle); one of the size asked for moves only when it no
 // longer fits.
-void WindowPlacement::followWindowDesktop() {
+void WindowPlacement::followWindowDesktop(bool monitorsChanged) {
     const int found = findMonitor(monitors, monitor);
     const bool gone = found < 0;
     const Monitor target = gone ? gameMonitorOf(display, monitors) : monitors[static_cast<std::size_t>(found)];
@@ -186,7 +194,9 @@ void WindowPlacement::followWindowDesktop() {
     const bool fits = freeAreaOn(display, target.rect).contains(windowOnRoot(display, window).outer());
     if (!gone && fits && !(fitted && rect != placed)) {
         monitor = target;
-        hold();
+        if (monitorsChanged) {
+            hold();
+        }
         return;
     }
     const std::string line = (gone ? "Monitor " + monitor.name + " is gone; the window moves to " + target.name

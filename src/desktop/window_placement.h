@@ -52,8 +52,10 @@ public:
     // Monitors or panels changed: full-screen covers its monitor again (the
     // one it left, when that comes back), or the monitor the game would
     // choose now if its own is gone; a window is fitted into its monitor's
-    // free area again when it no longer fits.
-    void followDesktop();
+    // free area again when it no longer fits. After a change of monitors
+    // (not of panels) a window manager that moves the window of its own
+    // accord (IceWM, xfwm4) finds it put back.
+    void followDesktop(bool monitorsChanged);
 
     // A request the window manager has not answered in time is asked again
     // once, another way; then what it gave is taken. Cheap when nothing
@@ -79,7 +81,6 @@ private:
         bool hold = false;
         int asks = 0;
         int quickAsks = 0;
-        ScreenRect sizeBefore;
         Clock::time_point deadline;
         std::string doneLine;
     };
@@ -94,8 +95,8 @@ private:
     const FrameExtents& frame();
     Monitor monitorUnderWindow(const WindowOnRoot& where) const;
     void moveResize(const ScreenRect& rect);
-    void followFullscreenDesktop();
-    void followWindowDesktop();
+    void followFullscreenDesktop(bool monitorsChanged);
+    void followWindowDesktop(bool monitorsChanged);
     void noteWhereItIs(const WindowOnRoot& where);
 
     // window_answer.cpp
@@ -104,7 +105,7 @@ private:
     bool answered(const WindowOnRoot& where) const;
     void checkConfigure(const WindowOnRoot& where);
     void askAgain(const WindowOnRoot& where);
-    void remapFullscreen();
+    void remap();
     void takeWhatWasGiven(const WindowOnRoot& where);
     void answerDone(const WindowOnRoot& where);
 

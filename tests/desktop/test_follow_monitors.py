@@ -119,9 +119,15 @@ def flow_window_placement_panel_on_other(args, _):
         wait_exit_status(s, 0, "wmctrl -c on the window")
 
 
-def stays_at(s, place, what, seconds=3.0):
-    """The frame stays at place = (x, y) for a while: a window manager or
-    game that moves it after a change does so at once."""
+def stays_at(s, place, what, seconds=2.0):
+    """The frame is at place = (x, y) and stays there for a while: a window
+    manager that moves it after a change (IceWM) does so at once, and the
+    game puts it back within a few seconds."""
+    try:
+        wait_until(lambda: tuple(s.frame_geometry()[:2]) == tuple(place), 10, 0.1, "the window at %s %s"
+                   % (tuple(place), what))
+    except E2EFailure as failure:
+        raise E2EFailure("%s: its frame is at %s" % (failure, s.frame_geometry()))
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         check(tuple(s.frame_geometry()[:2]) == tuple(place), "the window left %s %s: its frame is at %s"
