@@ -135,6 +135,12 @@ def stays_at(s, place, what, seconds=2.0):
         time.sleep(0.1)
 
 
+def activate(s):
+    result = subprocess.run(["wmctrl", "-a", GAME_TITLE], env=s.env, capture_output=True, timeout=20)
+    check(result.returncode == 0, "wmctrl -a failed: " + result.stderr.decode().strip())
+    s.gx.sync()
+
+
 def flow_window_on_second_monitor(args, _):
     """A 1280 x 720 window the player moved onto the second monitor: it
     stays there when the primary changes its mode and when the second is
@@ -159,6 +165,9 @@ def flow_window_on_second_monitor(args, _):
             xrandr(s.xvfb.name, *change)
             stays_at(s, place, "after " + what)
         for round_trip in range(2):
+            # Monitor changes can leave the keyboard focus elsewhere (i3,
+            # fluxbox): the player clicks the window before pressing F11.
+            activate(s)
             s.key("F11")
             s.wait_fullscreen(area=SECOND)
             check_picture(s, "menu", "full-screen on the second monitor")
