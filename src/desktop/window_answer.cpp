@@ -69,11 +69,16 @@ void WindowPlacement::checkConfigure(const WindowOnRoot& where) {
     if (awaited.hold) {
         return;
     }
-    if (answered(where)) {
-        answerDone(where);
+    // A window is judged when the wait is over: openbox puts a window its
+    // own toggle restores back where it kept it, and i3 frames a window
+    // mapped anew, both after the window was where the game asked.
+    if (awaited.fullscreen) {
+        if (answered(where)) {
+            answerDone(where);
+        }
         return;
     }
-    if (awaited.fullscreen) {
+    if (answered(where)) {
         return;
     }
     // Another size is judged when the wait is over: the window manager may
@@ -148,9 +153,13 @@ void WindowPlacement::askAgain(const WindowOnRoot& where) {
         remap();
         return;
     }
+    // An offset of a frame's size is made up; a window put somewhere else
+    // altogether (where the window manager kept it) is asked the same again.
+    const int MostOffset = 64;
     ScreenRect again = awaited.rect;
     const ScreenRect given = where.placed();
-    if (sameSize(given, awaited.rect)) {
+    if (sameSize(given, awaited.rect) && std::llabs(static_cast<long long>(given.x) - again.x) <= MostOffset &&
+        std::llabs(static_cast<long long>(given.y) - again.y) <= MostOffset) {
         again.x = static_cast<int>(2LL * again.x - given.x);
         again.y = static_cast<int>(2LL * again.y - given.y);
     }

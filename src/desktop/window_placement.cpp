@@ -53,11 +53,13 @@ void WindowPlacement::toggle() {
         const Monitor target = under >= 0 ? monitors[static_cast<std::size_t>(under)] : monitor;
         goWindowed(target, rect, true, "A window on monitor " + target.name + ", " + describeRect(rect));
     } else {
-        // fluxbox tells a window nothing of a move of its frame: where the
-        // player had it is read now.
+        // fluxbox tells a window nothing of a move of its frame, and may
+        // have stretched it by its title bar meanwhile: where the player had
+        // it is read now, at the size the game gave it.
         const WindowOnRoot where = windowOnRoot(display, window);
-        if (!awaited.active) {
-            noteWhereItIs(where);
+        if (!where.client.empty() && (!awaited.active || awaited.hold)) {
+            const ScreenRect place = where.placed();
+            playerPlace = {place.x, place.y, placed.width, placed.height};
         }
         const Monitor target = monitorUnderWindow(where);
         goFullscreen(target, true, "Full-screen on monitor " + target.name + ", " + describeRect(target.rect));
