@@ -166,11 +166,8 @@ void WindowPlacement::askAgain(const WindowOnRoot& where) {
     moveResize(again);
 }
 
-// The window manager drops the window's state as it lets it go: that is no
-// end of full-screen of its own.
 void WindowPlacement::remap() {
-    awaitingState = true;
-    askedAt = Clock::now();
+    awaited.remapped = true;
     XWithdrawWindow(display, window, DefaultScreen(display));
     XSync(display, False);
     if (awaited.fullscreen) {

@@ -67,7 +67,7 @@ void WindowPlacement::toggle() {
 }
 
 void WindowPlacement::followState() {
-    if (!settled || !windowManagerRuns(display)) {
+    if (!settled || (awaited.active && awaited.remapped) || !windowManagerRuns(display)) {
         return;
     }
     const bool stateFullscreen = hasFullscreenState(display, window);

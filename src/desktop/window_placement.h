@@ -80,6 +80,9 @@ private:
         // moves the window on a desktop change of its own accord.
         bool hold = false;
         int asks = 0;
+        // The window was unmapped and mapped anew: the window manager drops
+        // and sets its state on the way, which is no toggle of its own.
+        bool remapped = false;
         int quickAsks = 0;
         Clock::time_point deadline;
         std::string doneLine;
