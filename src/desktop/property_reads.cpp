@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <string>
@@ -134,4 +135,10 @@ WindowOnRoot windowOnRoot(Display* display, unsigned long window) {
         }
     }
     return where;
+}
+
+bool isWithdrawn(Display* display, unsigned long window) {
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const std::vector<long> state = readItems(display, window, "WM_STATE", wmState, 1);
+    return state.empty() || state[0] == WithdrawnState;
 }

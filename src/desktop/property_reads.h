@@ -45,3 +45,7 @@ struct WindowOnRoot {
 
 // The window's rectangle on the root and its frame, read once.
 WindowOnRoot windowOnRoot(_XDisplay* display, unsigned long window);
+
+// True once a window manager has let the window go: its WM_STATE is gone or
+// says withdrawn.
+bool isWithdrawn(_XDisplay* display, unsigned long window);

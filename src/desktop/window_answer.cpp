@@ -7,9 +7,11 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "common/log.h"
 #include "desktop/window_placement.h"
+#include "desktop/property_reads.h"
 #include "desktop/window_properties.h"
 
 namespace {
@@ -166,10 +168,17 @@ void WindowPlacement::askAgain(const WindowOnRoot& where) {
     moveResize(again);
 }
 
+// A window mapped again before the window manager let it go is taken for
+// the old one (IceWM then frames it as a plain window): the game waits a
+// moment for the window manager to mark it withdrawn.
 void WindowPlacement::remap() {
     awaited.remapped = true;
     XWithdrawWindow(display, window, DefaultScreen(display));
     XSync(display, False);
+    const auto until = Clock::now() + std::chrono::milliseconds(500);
+    while (!isWithdrawn(display, window) && Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (awaited.fullscreen) {
         setFullscreenState(display, window);
         setPlaceOnly(display, window, awaited.rect);

@@ -257,7 +257,11 @@ def flow_window_manager_starts_it(args, _):
             switch()
             expect_fullscreen(s, how)
             switch()
-            expect_window(s, how + " again", 1, place)
+            # openbox puts a window its own toggle restores where it kept
+            # it, centred, after the game put it back: there the place is
+            # openbox's.
+            back = None if how.startswith("wmctrl") and args.desktop == "openbox" else place
+            expect_window(s, how + " again", 1, back)
         # wmctrl finds the window in _NET_CLIENT_LIST, which weston lacks.
         (s.wmctrl_close if DESKTOPS[args.desktop].client_list else s.close_request)()
         wait_exit_status(s, 0, "wmctrl -c after switching")
