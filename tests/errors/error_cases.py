@@ -49,7 +49,7 @@ NOT_REGULAR = "data/settings.dat is not a regular file; using the default settin
 # A FIFO in place of each kind of loose asset the game asks the engine for,
 # at the 1024 x 768 screen's font and checkmark.
 LOOSE_FIFOS = ("images/title_screen.png", "meshes/plane_1920x1200.3ds", "fonts/font_comic_16_0.png",
-               "icons/checkmark_24.png", "icons/app_icon_32.png")
+               "icons/checkmark_24.png")
 LOOSE_FIFO_LINES = tuple("%s is not a regular file; the game goes on without it" % name for name in LOOSE_FIFOS)
 ARCHIVE_NOT_REGULAR = "resources.zip is not a regular file; looking for the assets as loose files"
 MUSIC_NOT_REGULAR = "sound/music.mp3 is not a regular file; playing no music"
