@@ -35,7 +35,8 @@ def build_package(source_dir, build_dir, entries, out, log):
 
     definitions = ["-D%s=%s" % item for item in sorted(entries.items())]
     run(["cmake", "-S", source_dir, "-B", build_dir, "-DQUARRYSTONE_TESTS=OFF"] + definitions, 300)
-    run(["cmake", "--build", build_dir, "-j2"], 1500)
+    # At low priority: the tests running beside it time what they do.
+    run(["nice", "-n", "10", "cmake", "--build", build_dir, "-j2"], 1500)
     run(["cpack", "-G", "DEB", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-B", out], 300)
     return one_deb(out)
 
