@@ -18,5 +18,6 @@ list(GET QS_RELEASE 1 QS_RELEASE_DATE)
 
 # No build or source path in what the compiler writes (debug information,
 # __FILE__), and so none in the linker's build ID either. The build folder
-# comes last: it may lie inside the source tree, and the last match wins.
+# may lie inside the source tree, so its map must win there: gcc takes the
+# last that matches, clang the longest.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=. -Wdate-time)
