@@ -4,7 +4,9 @@ the headers themselves so that each is written down once:
 - the window icon sizes: `WindowIconSizes` in src/desktop/window_icon.h;
 - the game's title: `QS_GAME_TITLE` in src/common/game_title.h;
 - the screen images: the `...Image` paths in src/gui/screen_images.h;
-- the exit statuses: the `ExitStatus...` constants in src/common/exit_status.h;
+- the settings keys the game reads: `SettingKeys` in src/app/settings_file.h;
+- the exit statuses: the `ExitStatus...` constants in src/common/exit_status.h,
+  with the stop signals of src/common/stop_signals.cpp;
 - the smallest window: `MinWindowWidth` and `MinWindowHeight` in
   src/common/window_size.h;
 - the limits on the files the game reads: src/common/file_limits.h.
@@ -14,6 +16,7 @@ window-icon-sizes` and `game_sources.py screen-images` print a CMake list.
 """
 import os
 import re
+import signal
 import sys
 
 SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "src")
@@ -81,6 +84,25 @@ def file_limits():
     for name, fields in re.findall(r"constexpr\s+AssetLimit\s+(\w+)\s*\{([^}]*)\}", text):
         values[name] = tuple(eval(field, {"__builtins__": {}}, dict(values)) for field in fields.split(","))
     return values
+
+
+def settings_keys():
+    """Every key of data/settings.dat the game reads, as the game lists them."""
+    listed = _match(r"SettingKeys\[\]\s*=\s*\{([^}]*)\}", "app/settings_file.h")
+    return re.findall(r'"(\w+)"', listed)
+
+
+def exit_statuses_by_code():
+    """{status: what it is named in the sources} of every exit status the
+    game can end with: the ExitStatus... constants, and the signal base plus
+    each stop signal ({129: "SIGHUP", ...})."""
+    constants = dict(re.findall(r"constexpr int ExitStatus(\w+) = (\d+);", _read("common/exit_status.h")))
+    base = int(constants.pop("SignalBase"))
+    listed = _match(r"StopSignals\[\]\s*=\s*\{([^}]*)\}", "common/stop_signals.cpp")
+    statuses = {int(value): name for name, value in constants.items()}
+    for name in listed.split(","):
+        statuses[base + signal.Signals[name.strip()].value] = name.strip()
+    return dict(sorted(statuses.items()))
 
 
 if __name__ == "__main__":
