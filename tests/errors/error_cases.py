@@ -240,7 +240,7 @@ def archive_cases(game_dir, assets_dir):
              **no_assets),
         Case("resources.zip truncated to half", prepare=replace_archive(game_dir, read_head(0.5)),
              missing=[s for s in lost if s], log_has=(PLANE_FALLBACK,)),
-        # Read by the window icon's device and by the game's: one line.
+        # Checked once, before the engine is given it: one line.
         Case("resources.zip a FIFO", prepare=fifo_in_place_of("resources.zip"), missing=ALL_SCREENS,
              log_has=no_assets["log_has"] + (ARCHIVE_NOT_REGULAR,), log_once=(ARCHIVE_NOT_REGULAR,)),
         # Each asset the engine would open is looked at first: a FIFO is as
@@ -268,8 +268,6 @@ def entry_cases(game_dir, how):
                 log_has = (FONT_FALLBACK,)
         elif name.startswith("icons/checkmark_"):
             screen = CHECK_SCREENS[base.split("_")[1].split(".")[0]]
-        # A window icon missing or broken leaves that size out of the
-        # window's icon; any screen size shows whether the game minds.
         elif name.startswith("meshes/"):
             log_has = (PLANE_FALLBACK,)
         shown = entry_screen(name)
@@ -315,7 +313,8 @@ def bounded_cases(game_dir):
     title = "images/title_screen.png"
     font = "fonts/font_comic_16.xml"
     mesh = "meshes/plane_1920x1200.3ds"
-    icon = "icons/app_icon_32.png"
+    # The checkmark the normal start's screen uses.
+    icon = "icons/checkmark_24.png"
     image_bytes, image_pixels = LIMITS["ScreenImageLimit"]
     bounded = dict(memory="bounded")
     return [
@@ -331,7 +330,7 @@ def bounded_cases(game_dir):
             missing=("title",), log_has=(too_large(title, image_bytes),), **bounded),
         Case("mesh a 1 GiB zip bomb", prepare=hostile_archive(game_dir, lambda a: replaced_entry(a, mesh, zeros(GiB))),
              log_has=(too_large(mesh, LIMITS["MeshLimit"][0]), PLANE_FALLBACK), **bounded),
-        Case("window icon a 1 GiB zip bomb", prepare=hostile_archive(
+        Case("checkmark a 1 GiB zip bomb", prepare=hostile_archive(
             game_dir, lambda a: replaced_entry(a, icon, zeros(GiB))),
             log_has=(too_large(icon, LIMITS["IconLimit"][0]),), **bounded),
         Case("font XML a 256 MiB zip bomb", prepare=hostile_archive(
