@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long rate = rates[size % 4];
     std::string whyNot;
     std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(scratchPath().c_str(), rate, whyNot);
-    // A file that is there and is refused is always named in a line.
-    if (!decoder && whyNot.empty()) std::abort();
+    // The scratch file is a regular file well within the size limit, so a
+    // refusal is only ever "not MP3", which plays silence without a line.
+    if (!decoder && !whyNot.empty()) std::abort();
     if (!decoder) return 0;
 
     // Guard words around the buffer catch a fill that writes past its frames.
