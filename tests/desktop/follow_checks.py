@@ -3,8 +3,13 @@ switch share: wait for the window's place and size, and for the picture of
 a game started at that size."""
 from qs_check import E2EFailure, wait_until
 
+# How long a window manager may take to answer on a busy machine (CI runs
+# two desktops at once beside a sanitizer build); each wait ends as soon as
+# the answer is there.
+ANSWER_DEADLINE = 30
 
-def wait_geometry(s, rect, what, timeout=15):
+
+def wait_geometry(s, rect, what, timeout=ANSWER_DEADLINE):
     """Waits until the game window is at rect = (x, y, w, h)."""
     rect = tuple(rect)
     try:
@@ -13,7 +18,7 @@ def wait_geometry(s, rect, what, timeout=15):
         raise E2EFailure("%s %s; the window is at %s" % (failure, rect, s.window_geometry()))
 
 
-def wait_size(s, size, what, timeout=15):
+def wait_size(s, size, what, timeout=ANSWER_DEADLINE):
     """Waits until the game window is size = (w, h), wherever it is."""
     try:
         wait_until(lambda: tuple(s.window_geometry()[2:]) == tuple(size), timeout, 0.1, what)
@@ -34,11 +39,11 @@ def log_lines(s, words):
     return [line for line in s.log().splitlines() if all(w in line for w in words)]
 
 
-def wait_log_line(s, words, what, timeout=10):
+def wait_log_line(s, words, what, timeout=ANSWER_DEADLINE):
     wait_until(lambda: log_lines(s, words), timeout, 0.1, "the log to say " + what)
 
 
-def wait_centred(s, area, what, tolerance=2, timeout=10):
+def wait_centred(s, area, what, tolerance=2, timeout=ANSWER_DEADLINE):
     """Waits until the window's frame sits in the middle of area = (x, y,
     w, h), within `tolerance` pixels."""
     def off():

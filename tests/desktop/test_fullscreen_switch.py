@@ -27,7 +27,7 @@ from qs_desktop import PANEL_RGB, DesktopSession, X
 from qs_flows import parse_args, run_flows
 from qs_screens import colour_mask
 from qs_session import GAME_TITLE, settings_text
-from follow_checks import wait_centred, check_picture, wait_geometry, wait_size
+from follow_checks import ANSWER_DEADLINE, wait_centred, check_picture, wait_geometry, wait_size
 
 SCREEN = (1280, 800)
 WINDOW = (1024, 640)
@@ -57,10 +57,10 @@ def expect_fullscreen(s, how):
     check_picture(s, "title", "full-screen after " + how)
 
 
-def expect_window(s, how, round_trips=0, place=None):
+def expect_window(s, how, round_trips=0, place=None, or_centred=False):
     """`round_trips`: the times the window went full-screen and back
     before; `place`: the frame's (x, y) where the player put it, or None
-    for centred in the free area."""
+    for centred in the free area; `or_centred`: either will do."""
     wait_size(s, WINDOW, "a %d x %d window after %s" % (WINDOW + (how,)))
     check("_NET_WM_STATE_FULLSCREEN" not in s.net_wm_state(), "the window is still marked full-screen after "
           + how)
@@ -72,14 +72,15 @@ def expect_window(s, how, round_trips=0, place=None):
         if not round_trips:
             wait_weston_shows_window(s, "after " + how)
     elif place is not None:
-        wait_place(s, place, "after " + how)
+        wait_place(s, place, "after " + how, or_centred=or_centred)
     elif s.desktop != "none":
-        wait_until(lambda: s.frame_geometry() != s.window_geometry(), 10, 0.1, "a frame after " + how)
+        wait_until(lambda: s.frame_geometry() != s.window_geometry(), ANSWER_DEADLINE, 0.1, "a frame after " + how)
         wait_centred(s, free_area(s), "after " + how)
         if s.desktop not in OFFERS_MAXIMIZE:
             no_maximize = lambda: not [a for a in allowed_actions(s) if "MAXIMIZE" in a or "RESIZE" in a]
             try:
-                wait_until(lambda: allowed_actions(s) and no_maximize(), 10, 0.1, "no maximize after " + how)
+                wait_until(lambda: allowed_actions(s) and no_maximize(), ANSWER_DEADLINE, 0.1,
+                           "no maximize after " + how)
             except E2EFailure as failure:
                 raise E2EFailure("%s: the window manager offers %s" % (failure, allowed_actions(s)))
     else:
@@ -87,12 +88,21 @@ def expect_window(s, how, round_trips=0, place=None):
     check_picture(s, "title", "in a window after " + how)
 
 
-def wait_place(s, place, what, tolerance=2):
+def wait_place(s, place, what, tolerance=2, or_centred=False):
     """Waits until the window's frame is at place = (x, y), within
-    `tolerance` pixels."""
-    off = lambda: max(abs(s.frame_geometry()[0] - place[0]), abs(s.frame_geometry()[1] - place[1]))
+    `tolerance` pixels; `or_centred` takes the middle of the free area too."""
+    def off_from(x, y):
+        return max(abs(s.frame_geometry()[0] - x), abs(s.frame_geometry()[1] - y))
+
+    def off():
+        if not or_centred:
+            return off_from(*place)
+        ax, ay, aw, ah = free_area(s)
+        _, _, fw, fh = s.frame_geometry()
+        return min(off_from(*place), off_from(ax + (aw - fw) / 2, ay + (ah - fh) / 2))
+
     try:
-        wait_until(lambda: off() <= tolerance, 10, 0.1, "the frame back at %s %s" % (tuple(place), what))
+        wait_until(lambda: off() <= tolerance, ANSWER_DEADLINE, 0.1, "the frame back at %s %s" % (tuple(place), what))
     except E2EFailure as failure:
         raise E2EFailure("%s: the frame is at %s" % (failure, s.frame_geometry()))
 
@@ -131,7 +141,7 @@ def wait_weston_shows_window(s, what):
         return frame and frame[1] > weston_panel_rows(s.screen_shot()) and frame[2] > WINDOW[0] and frame[3] > WINDOW[1] + 20
 
     try:
-        wait_until(whole, 10, 0.1, "weston to show the whole window below its panel " + what)
+        wait_until(whole, ANSWER_DEADLINE, 0.1, "weston to show the whole window below its panel " + what)
     except E2EFailure as failure:
         raise E2EFailure("%s: the frame is %s" % (failure, weston_frame(s)))
 
@@ -217,8 +227,8 @@ def flow_weston_maximize(args, _):
         expect_window(s, "F11")
         click_weston_maximize(s)
         try:
-            wait_until(lambda: s.window_geometry()[2] > WINDOW[0] and s.window_geometry()[3] > WINDOW[1], 10, 0.1,
-                         "weston's maximize button to enlarge the window")
+            enlarged = lambda: s.window_geometry()[2] > WINDOW[0] and s.window_geometry()[3] > WINDOW[1]
+            wait_until(enlarged, ANSWER_DEADLINE, 0.1, "weston's maximize button to enlarge the window")
         except E2EFailure as failure:
             raise E2EFailure("%s: the window is at %s" % (failure, s.window_geometry()))
         check_picture(s, "title", "maximized by weston")
@@ -245,7 +255,7 @@ def flow_window_manager_starts_it(args, _):
         if DESKTOPS[args.desktop].client_list:
             move_window(s, 40, 60)
             moved = lambda: abs(s.frame_geometry()[0] - 40) <= 30 and abs(s.frame_geometry()[1] - 60) <= 30
-            wait_until(moved, 10, 0.1, "the window moved by wmctrl -e")
+            wait_until(moved, ANSWER_DEADLINE, 0.1, "the window moved by wmctrl -e")
         place = s.frame_geometry()[:2]
         # The game's key first: openbox and fluxbox tell a window nothing of
         # a move of its frame, and the game reads the place as its key is
@@ -258,10 +268,10 @@ def flow_window_manager_starts_it(args, _):
             expect_fullscreen(s, how)
             switch()
             # openbox puts a window its own toggle restores where it kept
-            # it, centred, after the game put it back: there the place is
-            # openbox's.
-            back = None if how.startswith("wmctrl") and args.desktop == "openbox" else place
-            expect_window(s, how + " again", 1, back)
+            # it, centred, and the game puts it back where the player had
+            # it: whichever comes last wins, and either place is fair.
+            openbox_decides = how.startswith("wmctrl") and args.desktop == "openbox"
+            expect_window(s, how + " again", 1, place, or_centred=openbox_decides)
         # wmctrl finds the window in _NET_CLIENT_LIST, which weston lacks.
         (s.wmctrl_close if DESKTOPS[args.desktop].client_list else s.close_request)()
         wait_exit_status(s, 0, "wmctrl -c after switching")
