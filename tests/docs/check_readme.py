@@ -44,7 +44,8 @@ def commands(text):
     for span in re.findall(r"`([^`\n]+)`", text):
         words = span.split()
         first = next((w for w in words if "=" not in w), "")
-        if first in ("cmake", "ctest") or (first.startswith(("scripts/", ".ci/")) and "." not in first):
+        script = first.startswith(("scripts/", ".ci/")) and not first.endswith("/") and not os.path.splitext(first)[1]
+        if first in ("cmake", "ctest") or script:
             shown.append(span)
     return shown
 
@@ -115,10 +116,11 @@ class ReadmeTest(unittest.TestCase):
                         self.assertTrue(os.path.isdir(folder), words[1])
                     elif "/" in program:
                         path = os.path.join(folder, program)
-                        self.assertTrue(os.access(path, os.X_OK), "%s is not an executable file" % program)
+                        self.assertTrue(os.path.isfile(path) and os.access(path, os.X_OK),
+                                        "%s is not an executable file" % program)
                         for name in assignments:
-                            with open(path) as f:
-                                self.assertIn(name, f.read(), "%s does not read %s" % (program, name))
+                            with open(path, errors="replace") as f:
+                                self.assertTrue(name in f.read(), "%s does not read %s" % (program, name))
                     else:
                         self.assertIsNotNone(shutil.which(program), program)
                         self.check_tool(words)
