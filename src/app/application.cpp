@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "app/frame_painter.h"
 #include "app/picture_events.h"
 #include "audio/music_player.h"
 #include "common/asset_file.h"
@@ -12,6 +14,7 @@
 #include "common/regular_file.h"
 #include "common/stop_signals.h"
 #include "common/window_size.h"
+#include "desktop/frame_presenter.h"
 #include "desktop/window_icon.h"
 #include "gui/screen_gui.h"
 #include "input/game_pads.h"
@@ -21,7 +24,6 @@ using namespace irr;
 namespace {
 
 const char* const ResourceArchive = "resources.zip";
-const video::SColor ClearColour(0xFF3F3F3F);
 
 void logSize(const char* what, const core::dimension2du& size) {
     const std::string line =
@@ -58,6 +60,7 @@ Application::Application(const Launch& launch) : clock(launch.clock) {
     state = ScreenSplash;
     layout = layoutFor(device->getVideoDriver()->getScreenSize());
     backdrop.emplace(device, layout);
+    startKeptFrames();
     showSplash();
     character = Character();
     // Before the music: SDL starts the pads here, before the sound device's
@@ -139,6 +142,21 @@ void Application::showSplash() {
     screenGui->showState(ScreenSplash, clock());
 }
 
+// Drawing every turn (frame_limit 0) stays the engine's own loop, the
+// picture every other way of drawing is held to. OpenGL keeps its own
+// present: its frame stays with the GPU, and the engine cannot read it back
+// here (a screenshot of llvmpipe's frame is black).
+void Application::startKeptFrames() {
+    if (requested.frameLimit == FrameLimitOff ||
+        device->getVideoDriver()->getDriverType() != video::EDT_BURNINGSVIDEO) {
+        return;
+    }
+    FramePresenter* presenter = game.window()->presenter();
+    if (presenter && presenter->usable()) {
+        painter = std::make_unique<FramePainter>(device, *backdrop, *presenter);
+    }
+}
+
 void Application::startMusic() {
     musicPlayer = std::make_unique<MusicPlayer>();
     musicPlayer->play(true);
@@ -163,6 +181,7 @@ void Application::shutdown() {
     musicPlayer.reset();
     gamePads.reset();
     screenGui.reset();
+    painter.reset();
 }
 
 void Application::run() {
@@ -174,6 +193,7 @@ void Application::run() {
     while (true) {
         game.window()->readEvents();
         if (game.window()->takeRepaintRequest()) {
+            windowLostPicture = true;
             scheduler.pictureChanged();
         }
         if (game.window()->destroyedFromOutside() || !device->run() || stopSignal()) {
@@ -245,10 +265,15 @@ void Application::pauseAfter(bool drew, u32 now) {
     }
 }
 
-// Every frame shows the picture as it is now.
+// Every frame shows the picture as it is now: what changed of it, where the
+// painter can tell, or else the engine's whole frame.
 void Application::drawFrame() {
+    const bool repaint = std::exchange(windowLostPicture, false);
+    if (painter && painter->draw(state, screen().keptPicture(), screen().drawsControls(), repaint)) {
+        return;
+    }
     video::IVideoDriver* driver = device->getVideoDriver();
-    driver->beginScene(true, true, ClearColour, video::SExposedVideoData(), nullptr);
+    driver->beginScene(true, true, BackdropClearColour, video::SExposedVideoData(), nullptr);
     device->getSceneManager()->drawAll();
     if (screen().drawsControls()) {
         device->getGUIEnvironment()->drawAll();

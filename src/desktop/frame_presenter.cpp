@@ -1,0 +1,77 @@
+#include "desktop/frame_presenter.h"
+
+#include <X11/Xlib.h>
+
+#include "desktop/window_image.h"
+
+FramePresenter::FramePresenter(_XDisplay* connection, unsigned long gameWindow)
+    : display(connection), window(gameWindow) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return;
+    }
+    depth = attributes.depth;
+    image = std::make_unique<WindowImage>(display, attributes.visual, depth);
+    // A copy raises no exposure events: the game knows what it copies.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    gc = XCreateGC(display, window, GCGraphicsExposures, &values);
+}
+
+FramePresenter::~FramePresenter() {
+    dropKept();
+    image.reset();
+    if (gc) {
+        XFreeGC(display, static_cast<GC>(gc));
+    }
+}
+
+bool FramePresenter::usable() const { return gc && image && image->fitsVisual(); }
+
+bool FramePresenter::resize(int width, int height) {
+    dropKept();
+    return usable() && image->make(width, height);
+}
+
+bool FramePresenter::sharedMemory() const { return image && image->sharedMemory(); }
+
+std::uint8_t* FramePresenter::pixels() { return image ? image->pixels() : nullptr; }
+
+int FramePresenter::pitch() const { return image ? image->pitch() : 0; }
+
+void FramePresenter::present(const PixelRect& rect) {
+    if (image && image->made()) {
+        image->put(window, gc, rect);
+        XFlush(display);
+    }
+}
+
+void FramePresenter::keep(int slot) {
+    if (!image || !image->made() || slot < 0 || slot >= KeptSlots) {
+        return;
+    }
+    unsigned long& pixmap = pixmaps[static_cast<std::size_t>(slot)];
+    if (!pixmap) {
+        pixmap = XCreatePixmap(display, window, static_cast<unsigned>(image->width()),
+                               static_cast<unsigned>(image->height()), static_cast<unsigned>(depth));
+    }
+    image->put(pixmap, gc, {0, 0, image->width(), image->height()});
+}
+
+void FramePresenter::presentKept(int slot, const PixelRect& rect) {
+    if (slot < 0 || slot >= KeptSlots || !pixmaps[static_cast<std::size_t>(slot)] || rect.empty()) {
+        return;
+    }
+    XCopyArea(display, pixmaps[static_cast<std::size_t>(slot)], window, static_cast<GC>(gc), rect.x, rect.y,
+              static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), rect.x, rect.y);
+    XFlush(display);
+}
+
+void FramePresenter::dropKept() {
+    for (unsigned long& pixmap : pixmaps) {
+        if (pixmap) {
+            XFreePixmap(display, pixmap);
+            pixmap = 0;
+        }
+    }
+}
