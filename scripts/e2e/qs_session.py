@@ -92,6 +92,14 @@ class Xvfb(XServer):
                          os.path.join(log_dir, "xvfb.log"))
 
 
+class XvfbWithoutShm(XServer):
+    """Xvfb without the MIT-SHM extension, as a remote display is to a client."""
+
+    def __init__(self, width, height, log_dir):
+        super().__init__(["Xvfb", "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset",
+                          "-extension", "MIT-SHM"], os.path.join(log_dir, "xvfb.log"))
+
+
 def grab(root, box=None):
     geometry = root.get_geometry()
     x, y, w, h = box if box else (0, 0, geometry.width, geometry.height)

@@ -47,6 +47,7 @@ bool WindowImage::make(int width, int height) {
 bool WindowImage::makeShared(int width, int height) {
     if (!XShmQueryExtension(display)) {
         sharedRefused = true;
+        logMessage("The X server offers no shared memory; frames go through the connection");
         return false;
     }
     auto* made = new Segment;
@@ -70,7 +71,7 @@ bool WindowImage::makeShared(int width, int height) {
         XDestroyImage(shm);
         delete made;
         sharedRefused = true;
-        logMessage("Shared memory for the window's frames cannot be had; sending them through the connection");
+        logMessage("Shared memory for the window's frames cannot be had; frames go through the connection");
         return false;
     }
     made->info.shmaddr = shm->data = static_cast<char*>(address);
@@ -89,7 +90,7 @@ bool WindowImage::makeShared(int width, int height) {
         shmdt(made->info.shmaddr);
         delete made;
         sharedRefused = true;
-        logMessage("The X server cannot share memory with the game; sending frames through the connection");
+        logMessage("The X server cannot share memory with the game; frames go through the connection");
         return false;
     }
     image = shm;
