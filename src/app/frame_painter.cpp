@@ -52,7 +52,10 @@ bool FramePainter::draw(int screen, std::optional<int> picture, bool controls, b
         return false;
     }
     const PictureGround ground{screen, static_cast<int>(now.Width), static_cast<int>(now.Height)};
-    const FramePlan plan = cache.plan(ground, picture, repaint);
+    FramePlan plan = cache.plan(ground, picture, repaint);
+    if (plan.kind == FramePlan::OverBackdrop && !backdropHeld) {
+        plan.kind = FramePlan::Full;
+    }
     if (plan.kind == FramePlan::Kept) {
         presenter.presentKept(plan.slot, plan.send);
         cache.shownKept(plan);
@@ -61,13 +64,21 @@ bool FramePainter::draw(int screen, std::optional<int> picture, bool controls, b
     if (plan.dropKept) {
         presenter.dropKept();
     }
+    // A screen without controls (the splash) never changes its picture: its
+    // backdrop is not worth keeping, and all of it counts as changed.
+    const bool keepBackdrop = plan.kind == FramePlan::OverBackdrop || controls;
     video::IImage* frame =
-        plan.kind == FramePlan::Full ? drawFull(controls) : drawOverBackdrop(plan.restore, controls);
+        plan.kind == FramePlan::Full ? drawFull(controls, keepBackdrop) : drawOverBackdrop(plan.restore, controls);
     if (!frame) {
         cache.reset();
+        backdropHeld = false;
         return false;
     }
-    const FrameCache::Drawn drawn = cache.drawn(plan, ground, picture, footprint(frame), wholeOf(now));
+    if (plan.kind == FramePlan::Full) {
+        backdropHeld = keepBackdrop;
+    }
+    const PixelRect changed = backdropHeld ? footprint(frame) : wholeOf(now);
+    const FrameCache::Drawn drawn = cache.drawn(plan, ground, picture, changed, wholeOf(now));
     // The window first; a frame to keep is then completed in the image and
     // put into its pixmap.
     copyToPresenter(frame, drawn.send);
@@ -87,6 +98,7 @@ bool FramePainter::fitTo(const core::dimension2du& now) {
         return true;
     }
     cache.reset();
+    backdropHeld = false;
     if (keptBackdrop) {
         driver->removeTexture(keptBackdrop);
         keptBackdrop = nullptr;
@@ -106,8 +118,13 @@ bool FramePainter::fitTo(const core::dimension2du& now) {
 
 // The engine's own frame, in the same steps, with a look at the back buffer
 // once the plane is drawn: that is the backdrop kept for the pictures after.
-video::IImage* FramePainter::drawFull(bool controls) {
+video::IImage* FramePainter::drawFull(bool controls, bool keepBackdrop) {
     driver->beginScene(true, true, BackdropClearColour, video::SExposedVideoData(), nullptr);
+    if (!keepBackdrop) {
+        device->getSceneManager()->drawAll();
+        drawControls(controls);
+        return driver->createScreenShot();
+    }
     backdrop.drawPlane();
     video::IImage* plane = driver->createScreenShot();
     if (!plane) {
@@ -123,7 +140,8 @@ video::IImage* FramePainter::drawFull(bool controls) {
     plane->unlock();
     keptBackdrop->unlock();
     plane->drop();
-    drawOverPlane(controls);
+    backdrop.drawOverPlane();
+    drawControls(controls);
     return driver->createScreenShot();
 }
 
@@ -138,12 +156,12 @@ video::IImage* FramePainter::drawOverBackdrop(const PixelRect& restore, bool con
                             core::recti(restore.x, restore.y, restore.right(), restore.bottom()), nullptr,
                             video::SColor(255, 255, 255, 255), false);
     }
-    drawOverPlane(controls);
+    backdrop.drawOverPlane();
+    drawControls(controls);
     return driver->createScreenShot();
 }
 
-void FramePainter::drawOverPlane(bool controls) {
-    backdrop.drawOverPlane();
+void FramePainter::drawControls(bool controls) {
     if (controls) {
         device->getGUIEnvironment()->drawAll();
     }

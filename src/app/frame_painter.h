@@ -33,9 +33,9 @@ public:
 private:
     bool fitTo(const irr::core::dimension2du& size);
     // Draws into the engine's back buffer; returns the finished frame.
-    irr::video::IImage* drawFull(bool controls);
+    irr::video::IImage* drawFull(bool controls, bool keepBackdrop);
     irr::video::IImage* drawOverBackdrop(const PixelRect& restore, bool controls);
-    void drawOverPlane(bool controls);
+    void drawControls(bool controls);
     // Where `frame` differs from the kept backdrop.
     PixelRect footprint(irr::video::IImage* frame) const;
     void copyToPresenter(irr::video::IImage* frame, const PixelRect& rect);
@@ -45,7 +45,9 @@ private:
     Backdrop& backdrop;
     FramePresenter& presenter;
     FrameCache cache;
-    // The plane alone, at the ground's size.
+    // The plane alone, at the ground's size; it holds the ground's backdrop
+    // while backdropHeld.
     irr::video::ITexture* keptBackdrop = nullptr;
+    bool backdropHeld = false;
     irr::core::dimension2du size;
 };

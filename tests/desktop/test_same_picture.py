@@ -59,6 +59,11 @@ def play(args, extra, x_server=Xvfb):
         s.wait_backdrop("menu", 15, "the menu after Space")
 
         def shot(step):
+            # A step that shows something new is waited for, so that a busy
+            # machine cannot pass off the picture before it as the step's.
+            if shots and step not in SHOW_NOTHING_NEW:
+                before = shots[-1][1]
+                wait_until(lambda: not np.array_equal(s.window_shot(), before), 15, 0.02, "a change at %s" % step)
             shots.append((step, s.wait_stable()))
 
         def button(y):
@@ -80,6 +85,7 @@ def play(args, extra, x_server=Xvfb):
             s.key("F11")
             wait_until(lambda: tuple(s.window_geometry()[2:]) == size, 20, 0.05, "the window at %dx%d" % size)
             s.use_window_size()
+            s.wait_backdrop("game", 15, "the sheet at %dx%d" % size)
             park(s)
             shot(step)
 
@@ -102,12 +108,14 @@ def play(args, extra, x_server=Xvfb):
         s.key("Escape")
         shot("menu after Escape")
         s.click(*button(MENU_BUTTONS["Start"]))
+        s.wait_backdrop("game", 15, "the sheet after Start")
         park(s)
         shot("sheet")
         uncover("sheet uncovered")
         switch_fullscreen("sheet full-screen", SCREEN)
         switch_fullscreen("sheet in a window again", WINDOW)
         s.key("Escape")
+        s.wait_backdrop("menu", 15, "the menu after the sheet")
         shot("menu after the sheet")
         s.close_request()
         check(s.wait_exit(30) == 0, "the game did not end with status 0")
