@@ -222,6 +222,10 @@ void Application::runTurn() {
     }
     if (state == ScreenSplash) {
         backdrop->loadNextImage();
+        // The splash has time to spare once the images are in.
+        if (painter && !backdrop->imagesPending()) {
+            painter->prepare();
+        }
     }
     pauseAfter(drew, now);
 }

@@ -47,15 +47,15 @@ FramePainter::~FramePainter() {
 }
 
 bool FramePainter::draw(int screen, std::optional<int> picture, bool controls, bool repaint) {
+    if (!controls) {
+        return drawOnce();
+    }
     const core::dimension2du now = driver->getScreenSize();
     if (!fitTo(now)) {
         return false;
     }
     const PictureGround ground{screen, static_cast<int>(now.Width), static_cast<int>(now.Height)};
-    FramePlan plan = cache.plan(ground, picture, repaint);
-    if (plan.kind == FramePlan::OverBackdrop && !backdropHeld) {
-        plan.kind = FramePlan::Full;
-    }
+    const FramePlan plan = cache.plan(ground, picture, repaint);
     if (plan.kind == FramePlan::Kept) {
         presenter.presentKept(plan.slot, plan.send);
         cache.shownKept(plan);
@@ -64,31 +64,61 @@ bool FramePainter::draw(int screen, std::optional<int> picture, bool controls, b
     if (plan.dropKept) {
         presenter.dropKept();
     }
-    // A screen without controls (the splash) never changes its picture: its
-    // backdrop is not worth keeping, and all of it counts as changed.
-    const bool keepBackdrop = plan.kind == FramePlan::OverBackdrop || controls;
-    video::IImage* frame =
-        plan.kind == FramePlan::Full ? drawFull(controls, keepBackdrop) : drawOverBackdrop(plan.restore, controls);
+    video::IImage* frame = plan.kind == FramePlan::Full ? drawFull() : drawOverBackdrop(plan.restore);
     if (!frame) {
         cache.reset();
-        backdropHeld = false;
         return false;
     }
-    if (plan.kind == FramePlan::Full) {
-        backdropHeld = keepBackdrop;
-    }
-    const PixelRect changed = backdropHeld ? footprint(frame) : wholeOf(now);
-    const FrameCache::Drawn drawn = cache.drawn(plan, ground, picture, changed, wholeOf(now));
+    const FrameCache::Drawn drawn = cache.drawn(plan, ground, picture, footprint(frame), wholeOf(now));
     // The window first; a frame to keep is then completed in the image and
     // put into its pixmap.
     copyToPresenter(frame, drawn.send);
     presenter.present(drawn.send);
     if (drawn.keepIn >= 0) {
-        copyToPresenter(frame, wholeOf(now));
+        if (drawn.send != wholeOf(now)) {
+            copyToPresenter(frame, wholeOf(now));
+        }
         presenter.keep(drawn.keepIn);
     }
     frame->drop();
     return true;
+}
+
+// A screen without controls (the splash) shows the one picture it showed at
+// start-up, whole, from the screenshot: start-up makes no image or backdrop
+// of its own, and the next picture of another screen is drawn whole.
+bool FramePainter::drawOnce() {
+    cache.reset();
+    driver->beginScene(true, true, BackdropClearColour, video::SExposedVideoData(), nullptr);
+    device->getSceneManager()->drawAll();
+    video::IImage* frame = driver->createScreenShot();
+    if (!frame) {
+        return false;
+    }
+    presenter.presentOnce(static_cast<const std::uint8_t*>(frame->lock()),
+                          static_cast<int>(frame->getDimension().Width),
+                          static_cast<int>(frame->getDimension().Height), static_cast<int>(frame->getPitch()));
+    frame->unlock();
+    frame->drop();
+    return true;
+}
+
+// Everything a first frame of this size would make and touch the first time
+// (the image shared with the X server, the backdrop's render target), made
+// and touched now, while nothing is waiting for a frame.
+void FramePainter::prepare() {
+    const core::dimension2du now = driver->getScreenSize();
+    if (now == size && keptBackdrop) {
+        return;
+    }
+    if (!fitTo(now)) {
+        return;
+    }
+    if (std::uint8_t* pixels = presenter.pixels()) {
+        std::memset(pixels, 0, static_cast<std::size_t>(presenter.pitch()) * now.Height);
+    }
+    std::memset(keptBackdrop->lock(), 0, static_cast<std::size_t>(keptBackdrop->getPitch()) * now.Height);
+    keptBackdrop->unlock();
 }
 
 // A new size starts afresh: a backdrop and an image of that size, nothing
@@ -98,7 +128,6 @@ bool FramePainter::fitTo(const core::dimension2du& now) {
         return true;
     }
     cache.reset();
-    backdropHeld = false;
     if (keptBackdrop) {
         driver->removeTexture(keptBackdrop);
         keptBackdrop = nullptr;
@@ -118,13 +147,8 @@ bool FramePainter::fitTo(const core::dimension2du& now) {
 
 // The engine's own frame, in the same steps, with a look at the back buffer
 // once the plane is drawn: that is the backdrop kept for the pictures after.
-video::IImage* FramePainter::drawFull(bool controls, bool keepBackdrop) {
+video::IImage* FramePainter::drawFull() {
     driver->beginScene(true, true, BackdropClearColour, video::SExposedVideoData(), nullptr);
-    if (!keepBackdrop) {
-        device->getSceneManager()->drawAll();
-        drawControls(controls);
-        return driver->createScreenShot();
-    }
     backdrop.drawPlane();
     video::IImage* plane = driver->createScreenShot();
     if (!plane) {
@@ -141,7 +165,7 @@ video::IImage* FramePainter::drawFull(bool controls, bool keepBackdrop) {
     keptBackdrop->unlock();
     plane->drop();
     backdrop.drawOverPlane();
-    drawControls(controls);
+    device->getGUIEnvironment()->drawAll();
     return driver->createScreenShot();
 }
 
@@ -149,7 +173,7 @@ video::IImage* FramePainter::drawFull(bool controls, bool keepBackdrop) {
 // had more than the backdrop is the backdrop put back. The texts and
 // controls draw in 2D and test no depth, so the depth buffer stays as the
 // plane left it.
-video::IImage* FramePainter::drawOverBackdrop(const PixelRect& restore, bool controls) {
+video::IImage* FramePainter::drawOverBackdrop(const PixelRect& restore) {
     driver->beginScene(false, false, BackdropClearColour, video::SExposedVideoData(), nullptr);
     if (!restore.empty()) {
         driver->draw2DImage(keptBackdrop, core::position2di(restore.x, restore.y),
@@ -157,14 +181,8 @@ video::IImage* FramePainter::drawOverBackdrop(const PixelRect& restore, bool con
                             video::SColor(255, 255, 255, 255), false);
     }
     backdrop.drawOverPlane();
-    drawControls(controls);
+    device->getGUIEnvironment()->drawAll();
     return driver->createScreenShot();
-}
-
-void FramePainter::drawControls(bool controls) {
-    if (controls) {
-        device->getGUIEnvironment()->drawAll();
-    }
 }
 
 PixelRect FramePainter::footprint(video::IImage* frame) const {

@@ -26,16 +26,19 @@ public:
     // Brings the picture of `screen` to the window: `picture` is the
     // screen's name for what it shows (none: not worth keeping),
     // `controls` whether the GUI is drawn, `repaint` that the window lost
-    // what it showed. False when it could not (no image for the window, no
-    // screenshot): the engine's own present must draw this frame.
+    // what it showed. False when the engine's own whole frame must draw it:
+    // no image for the window, no screenshot.
     bool draw(int screen, std::optional<int> picture, bool controls, bool repaint);
+    // Makes ready what the first frame at the render size needs, so that it
+    // does not wait for it (the title's first frame, after the splash).
+    void prepare();
 
 private:
+    bool drawOnce();
     bool fitTo(const irr::core::dimension2du& size);
     // Draws into the engine's back buffer; returns the finished frame.
-    irr::video::IImage* drawFull(bool controls, bool keepBackdrop);
-    irr::video::IImage* drawOverBackdrop(const PixelRect& restore, bool controls);
-    void drawControls(bool controls);
+    irr::video::IImage* drawFull();
+    irr::video::IImage* drawOverBackdrop(const PixelRect& restore);
     // Where `frame` differs from the kept backdrop.
     PixelRect footprint(irr::video::IImage* frame) const;
     void copyToPresenter(irr::video::IImage* frame, const PixelRect& rect);
@@ -45,9 +48,7 @@ private:
     Backdrop& backdrop;
     FramePresenter& presenter;
     FrameCache cache;
-    // The plane alone, at the ground's size; it holds the ground's backdrop
-    // while backdropHeld.
+    // The plane alone, at the ground's size.
     irr::video::ITexture* keptBackdrop = nullptr;
-    bool backdropHeld = false;
     irr::core::dimension2du size;
 };

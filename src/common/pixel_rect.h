@@ -17,6 +17,7 @@ struct PixelRect {
         return (empty() && other.empty()) ||
                (x == other.x && y == other.y && width == other.width && height == other.height);
     }
+    bool operator!=(const PixelRect& other) const { return !(*this == other); }
 };
 
 // The smallest rectangle holding both; an empty one adds nothing.

@@ -1,6 +1,7 @@
 #include "desktop/frame_presenter.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "desktop/window_image.h"
 
@@ -11,7 +12,8 @@ FramePresenter::FramePresenter(_XDisplay* connection, unsigned long gameWindow)
         return;
     }
     depth = attributes.depth;
-    image = std::make_unique<WindowImage>(display, attributes.visual, depth);
+    visual = attributes.visual;
+    image = std::make_unique<WindowImage>(display, visual, depth);
     // A copy raises no exposure events: the game knows what it copies.
     XGCValues values{};
     values.graphics_exposures = False;
@@ -44,6 +46,23 @@ void FramePresenter::present(const PixelRect& rect) {
         image->put(window, gc, rect);
         XFlush(display);
     }
+}
+
+void FramePresenter::presentOnce(const std::uint8_t* pixels, int width, int height, int pitch) {
+    if (!usable() || !pixels || width <= 0 || height <= 0) {
+        return;
+    }
+    XImage* frame = XCreateImage(display, static_cast<Visual*>(visual), static_cast<unsigned>(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<std::uint8_t*>(pixels)),
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, pitch);
+    if (!frame) {
+        return;
+    }
+    XPutImage(display, window, static_cast<GC>(gc), frame, 0, 0, 0, 0, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    XFlush(display);
+    frame->data = nullptr;  // the caller's
+    XDestroyImage(frame);
 }
 
 void FramePresenter::keep(int slot) {

@@ -40,6 +40,10 @@ public:
 
     // Sends `rect` of the image to the window.
     void present(const PixelRect& rect);
+    // Sends a whole frame held elsewhere (`width` x `height` 32-bit pixels,
+    // `pitch` bytes a row) through the connection, as the engine would: for
+    // a picture shown once, which needs no image of its own here.
+    void presentOnce(const std::uint8_t* pixels, int width, int height, int pitch);
     // Keeps the whole image as it is in `slot`, on the server.
     void keep(int slot);
     // Shows `rect` of the frame kept in `slot`.
@@ -51,6 +55,7 @@ private:
     _XDisplay* display;
     unsigned long window;
     void* gc = nullptr;
+    void* visual = nullptr;
     int depth = 0;
     std::unique_ptr<WindowImage> image;
     std::array<unsigned long, KeptSlots> pixmaps{};
