@@ -20,7 +20,7 @@ from qs_desktop import DesktopSession
 from qs_flows import park, parse_args, run_flows
 from qs_geometry import MENU_BUTTONS, MUSIC_ON_Y
 from qs_screens import changed_pixels
-from qs_session import Cover, Xvfb, XvfbWithoutShm, settings_text
+from qs_session import Cover, Xvfb, settings_text, xvfb_of
 
 SCREEN = (1280, 800)
 WINDOW = (1024, 640)
@@ -142,11 +142,11 @@ def flow_same_picture(args, _):
     unchanged = [step for (_, a), (step, b) in zip(every_turn, every_turn[1:])
                  if np.array_equal(a, b) and step not in SHOW_NOTHING_NEW]
     check(not unchanged, "steps that changed nothing: %s" % ", ".join(unchanged))
-    for name, x_server in (("on change", Xvfb), ("on change without shared memory", XvfbWithoutShm)):
+    for name, x_server, shared in (("on change", Xvfb, True),
+                                   ("on change without shared memory", xvfb_of(without=("MIT-SHM",)), False)):
         on_change, title, log = play(args, "", x_server)
-        check((NO_SHM_LINE in log) == (x_server is XvfbWithoutShm),
-              "%s: the game's log %s the line %r" % (name, "lacks" if x_server is XvfbWithoutShm else "has",
-                                                     NO_SHM_LINE))
+        check((NO_SHM_LINE in log) != shared,
+              "%s: the game's log %s the line %r" % (name, "has" if shared else "lacks", NO_SHM_LINE))
         check([step for step, _ in on_change] == [step for step, _ in every_turn], "the walks took different steps")
         differing = [step + (" (%d pixels)" % changed_pixels(a, b) if a.shape == b.shape else " (another size)")
                      for (step, a), (_, b) in zip(on_change, every_turn) if not np.array_equal(a, b)]
