@@ -25,8 +25,9 @@ public:
 
     // Brings the picture of `screen` to the window: `picture` is the
     // screen's name for what it shows (none: not worth keeping),
-    // `controls` whether the GUI is drawn, `repaint` that the window lost
-    // what it showed. False when the engine's own whole frame must draw it:
+    // `controls` whether the GUI is drawn (a screen without, the splash,
+    // goes out whole each time), `repaint` that the window lost what it
+    // showed. False when the engine's own whole frame must draw it:
     // no image for the window, no screenshot.
     bool draw(int screen, std::optional<int> picture, bool controls, bool repaint);
     // Makes ready what the first frame at the render size needs, so that it
