@@ -99,7 +99,7 @@ HSTREAM startMusic(const char* path) {
 }
 
 void waitForFrames(uint64_t frames) {
-    while (qs_audio_stats().streamFrames < frames) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (audioStats().streamFrames < frames) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 struct RealTimeRun {
@@ -119,11 +119,11 @@ RealTimeRun playInRealTime(const char* path, uint64_t frames) {
     RealTimeRun run;
     if (startMusic(path) == 0) return run;
     waitForFrames(1);
-    const QsAudioStats first = qs_audio_stats();
+    const AudioStats first = audioStats();
     const double cpu0 = othersCpuSeconds();
     const auto wall0 = Clock::now();
     waitForFrames(first.streamFrames + frames);
-    const QsAudioStats last = qs_audio_stats();
+    const AudioStats last = audioStats();
     run.cpu = othersCpuSeconds() - cpu0;
     run.seconds = std::chrono::duration<double>(Clock::now() - wall0).count();
     BASS_Free();

@@ -5,13 +5,13 @@ import os
 import subprocess
 import time
 
+from game_sources import screen_images
 from leftovers import MARKER
 from qs_check import E2EFailure, check, wait_until
 from qs_process import Process
 from qs_session import Xvfb, pointer_to
 
-SCREEN_IMAGES = ["developer_screen.png", "title_screen.png", "menu_screen.png", "game_screen.png",
-                 "highlight_green.png", "highlight_none.png"]
+SCREEN_IMAGES = [name + ".png" for name in screen_images().values()]
 
 
 class FrameLog:

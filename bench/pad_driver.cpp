@@ -6,8 +6,9 @@
 // With QS_PAD_SOCKET set, it listens on that Unix socket on a thread of its
 // own and answers one line for each line of a connected test:
 //   plug             -> "plugged" once the game has opened the pad
-//   press BUTTON     -> "ok"  (SDL's names: a, b, start, dpdown, ...)
-//   release BUTTON   -> "ok"
+//   press BUTTON     -> "ok" once the game has read it (SDL's names: a, b,
+//                       start, dpdown, ...)
+//   release BUTTON   -> "ok" likewise
 //   axis AXIS VALUE  -> "ok"  (leftx, lefty, ...; -32768 to 32767)
 //   unplug           -> "ok"  (also with no pad in)
 // or "error: ..." when it cannot. It touches SDL only once the game has
@@ -34,13 +35,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool waitFor(bool (*done)(const VirtualPad*), const VirtualPad* pad) {
+// Waits up to 20 s for `done()`; polling, as SDL gives nothing to wait on.
+template <typename Done>
+bool waitFor(Done done) {
     const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
-    while (!done(pad)) {
+    while (!done()) {
         if (Clock::now() > end) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
@@ -52,14 +55,14 @@ std::string answer(const std::string& line, std::unique_ptr<VirtualPad>& pad) {
     int value = 0;
     words >> command >> name >> value;
     if (command == "plug") {
-        if (!waitFor([](const VirtualPad*) { return SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0; }, nullptr)) {
+        if (!waitFor([] { return SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0; })) {
             return "error: the game never started SDL's game controllers";
         }
         pad = std::make_unique<VirtualPad>("Quarrystone test pad");
         if (!pad->plugged()) {
             return std::string("error: ") + SDL_GetError();
         }
-        return waitFor([](const VirtualPad* p) { return p->openedAsController(); }, pad.get())
+        return waitFor([&pad] { return pad->openedAsController(); })
                    ? "plugged"
                    : "error: the game did not open the pad";
     }
@@ -75,8 +78,12 @@ std::string answer(const std::string& line, std::unique_ptr<VirtualPad>& pad) {
         if (button == SDL_CONTROLLER_BUTTON_INVALID) {
             return "error: no button " + name;
         }
-        pad->set(button, command == "press");
-        return "ok";
+        // SDL's virtual pads are read as a state at each update, not as a
+        // queue of changes: a press and release that both fall between two
+        // of the game's reads would never reach it. Answer once it has.
+        const bool down = command == "press";
+        pad->set(button, down);
+        return waitFor([&] { return pad->read(button, down); }) ? "ok" : "error: the game did not read " + name;
     }
     if (command == "axis") {
         const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());

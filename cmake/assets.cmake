@@ -54,23 +54,10 @@ add_custom_command(OUTPUT ${CHECKMARKS}
   DEPENDS ${TOOLS}/make_checkmarks.py
   COMMENT "Drawing the checkmarks")
 
-# The window icon the game sets on its X window: the same drawing as the
-# desktop entry's icon (cmake/install.cmake), at the sizes docks and task
-# bars pick from.
-game_source_list(window-icon-sizes ICON_SIZES_LIST desktop/window_icon.h)
-set(WINDOW_ICONS)
-foreach(size ${ICON_SIZES_LIST})
-  list(APPEND WINDOW_ICONS ${ASSET_DIR}/icons/app_icon_${size}.png)
-endforeach()
-add_custom_command(OUTPUT ${WINDOW_ICONS}
-  COMMAND ${PYTHON3} ${TOOLS}/make_app_icon.py --window-icons ${ASSET_DIR}/icons
-  DEPENDS ${TOOLS}/make_app_icon.py ${TOOLS}/game_sources.py ${CMAKE_SOURCE_DIR}/src/desktop/window_icon.h
-  COMMENT "Drawing the window icons")
-
 set(RESOURCES_ZIP ${GAME_DIR}/resources.zip)
 add_custom_command(OUTPUT ${RESOURCES_ZIP}
   COMMAND ${PYTHON3} ${TOOLS}/pack_zip.py --out ${RESOURCES_ZIP} --root ${ASSET_DIR} meshes images fonts icons
-  DEPENDS ${TOOLS}/pack_zip.py ${MESH} ${SCREENS} ${FONTS} ${CHECKMARKS} ${WINDOW_ICONS}
+  DEPENDS ${TOOLS}/pack_zip.py ${MESH} ${SCREENS} ${FONTS} ${CHECKMARKS}
   COMMENT "Packing resources.zip")
 
 set(MUSIC ${GAME_DIR}/sound/music.mp3)

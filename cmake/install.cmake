@@ -41,18 +41,22 @@ add_custom_command(OUTPUT ${QS_ICONS}
   DEPENDS ${TOOLS}/make_app_icon.py ${TOOLS}/game_sources.py
   COMMENT "Drawing the application icon")
 
-# Manual page and changelog, compressed reproducibly (no name, no time).
+# Manual page (with this version and the release date of dist/changelog)
+# and changelog, compressed reproducibly (no name, no time).
+set(QS_MAN_PAGE ${QS_DIST_OUT}/man/quarrystone.6)
+configure_file(${QS_DIST}/quarrystone.6.in ${QS_MAN_PAGE} @ONLY)
 set(QS_MAN_GZ ${QS_DIST_OUT}/quarrystone.6.gz)
 set(QS_CHANGELOG_GZ ${QS_DIST_OUT}/changelog.gz)
-foreach(pair "quarrystone.6;${QS_MAN_GZ}" "changelog;${QS_CHANGELOG_GZ}")
+foreach(pair "${QS_MAN_PAGE};${QS_MAN_GZ}" "${QS_CHANGELOG};${QS_CHANGELOG_GZ}")
   list(GET pair 0 source)
   list(GET pair 1 output)
   string(REGEX REPLACE "\\.gz$" "" plain ${output})
+  get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E copy ${QS_DIST}/${source} ${plain}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${plain}
     COMMAND gzip -9nf ${plain}
-    DEPENDS ${QS_DIST}/${source}
-    COMMENT "Compressing ${source}")
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}")
 endforeach()
 add_custom_target(desktop_files ALL DEPENDS ${QS_ICONS} ${QS_MAN_GZ} ${QS_CHANGELOG_GZ})
 
@@ -87,4 +91,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quarrystone.org/)
 # the shell and coreutils, which every system has.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Every file in the package carries the release's time, not the build's.
+set(QS_CPACK_PROJECT_CONFIG ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
+file(WRITE ${QS_CPACK_PROJECT_CONFIG} "set(ENV{SOURCE_DATE_EPOCH} ${QS_SOURCE_DATE_EPOCH})\n")
+set(CPACK_PROJECT_CONFIG_FILE ${QS_CPACK_PROJECT_CONFIG})
 include(CPack)

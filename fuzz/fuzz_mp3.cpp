@@ -46,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // input's length so both paths are walked without changing the bytes.
     static const long rates[] = {44100, 48000, 22050, 8000};
     const long rate = rates[size % 4];
-    std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(scratchPath().c_str(), rate);
+    std::string whyNot;
+    std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(scratchPath().c_str(), rate, whyNot);
+    // The scratch file is a regular file well within the size limit, so a
+    // refusal is only ever "not MP3", which plays silence without a line.
+    if (!decoder && !whyNot.empty()) std::abort();
     if (!decoder) return 0;
 
     // Guard words around the buffer catch a fill that writes past its frames.

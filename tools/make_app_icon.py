@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Draw the application icon into a hicolor tree under --out:
 48x48/apps/NAME.png, 128x128/apps/NAME.png and scalable/apps/NAME.svg; or,
-with --window-icons, the sizes the game puts on its own window
-(app_icon_16.png ... app_icon_128.png), for resources.zip.
+with --window-icon-source, the C++ source of the icon the game puts on its
+own window (_NET_WM_ICON data at the sizes of src/desktop/window_icon.h),
+compiled into the game so that the window has it from its first map.
 
 The studio mark in small: a cut sandstone block seen from above a corner,
 a green sprig growing from its top face, on a dark slate ring. One list of
@@ -114,19 +115,39 @@ def svg_document():
     return ET.ElementTree(svg)
 
 
+def net_wm_icon(size):
+    """_NET_WM_ICON data of one size: width, height, then ARGB row by row."""
+    values = [size, size]
+    for r, g, b, a in draw_png(size).getdata():
+        values.append((a << 24) | (r << 16) | (g << 8) | b)
+    return values
+
+
+def write_window_icon_source(path):
+    values = []
+    for size in game_sources.window_icon_sizes():
+        values += net_wm_icon(size)
+    rows = ",\n".join("    " + ", ".join("0x%08X" % v for v in values[i:i + 8]) for i in range(0, len(values), 8))
+    text = ("// Drawn by tools/make_app_icon.py at build time.\n"
+            "#include \"desktop/window_icon.h\"\n\n"
+            "const unsigned long WindowIconData[] = {\n%s};\n"
+            "const std::size_t WindowIconDataLength = sizeof WindowIconData / sizeof WindowIconData[0];\n" % rows)
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", help="root of the hicolor tree to write")
     ap.add_argument("--name", help="icon name (the application id)")
-    ap.add_argument("--window-icons", metavar="DIR", help="write only the window icon sizes into DIR")
+    ap.add_argument("--window-icon-source", metavar="FILE", help="write only the window icon's C++ source")
     args = ap.parse_args()
-    if args.window_icons:
-        os.makedirs(args.window_icons, exist_ok=True)
-        for size in game_sources.window_icon_sizes():
-            draw_png(size).save(os.path.join(args.window_icons, "app_icon_%d.png" % size), optimize=True)
+    if args.window_icon_source:
+        write_window_icon_source(args.window_icon_source)
         return
     if not (args.out and args.name):
-        ap.error("--out and --name are required without --window-icons")
+        ap.error("--out and --name are required without --window-icon-source")
     for size in PNG_SIZES:
         folder = os.path.join(args.out, "%dx%d" % (size, size), "apps")
         os.makedirs(folder, exist_ok=True)

@@ -13,9 +13,8 @@
 #include "common/log.h"
 #include "common/regular_file.h"
 #include "common/stop_signals.h"
-#include "common/window_size.h"
+#include "common/window_request.h"
 #include "desktop/frame_presenter.h"
-#include "desktop/window_icon.h"
 #include "gui/screen_gui.h"
 #include "input/game_pads.h"
 
@@ -29,22 +28,6 @@ void logSize(const char* what, const core::dimension2du& size) {
     const std::string line =
         std::string(what) + " " + std::to_string(size.Width) + " x " + std::to_string(size.Height);
     logMessage(line.c_str());
-}
-
-// A side of 0 or less says nothing: the window is as large on that side as
-// the desktop allows. A side smaller than the screens can be laid out in (a
-// settings file asking for 1 x 1, say) is raised to the smallest that works;
-// the desktop fits one too large for it.
-core::dimension2du windowRequest(const DisplaySettings& requested) {
-    const s32 width = requested.screenWidth;
-    const s32 height = requested.screenHeight;
-    const bool raised = (width > 0 && width < MinWindowWidth) || (height > 0 && height < MinWindowHeight);
-    const core::dimension2du size(width <= 0 ? 0 : static_cast<u32>(std::max(width, MinWindowWidth)),
-                                  height <= 0 ? 0 : static_cast<u32>(std::max(height, MinWindowHeight)));
-    if (raised && !requested.fullscreen) {
-        logSize("The window is raised to the smallest that shows every screen:", size);
-    }
-    return size;
 }
 
 }  // namespace
@@ -79,39 +62,16 @@ bool Application::windowDestroyedFromOutside() const {
 }
 
 void Application::loadSettings(const Launch& launch) {
-    DisplaySettings defaults;
-    defaults.screenWidth = static_cast<s32>(launch.desktopSize.Width);
-    defaults.screenHeight = static_cast<s32>(launch.desktopSize.Height);
     readSettingsFromFile(launch.settingsPath, settings);
     for (const std::string& note : settingsNotes(settings)) {
         logMessage(note.c_str());
     }
-    requested = applySettings(settings, defaults);
-}
-
-// The window shows its icon from its very first map, before the engine that
-// reads the resources draws into it: a window-less device reads it.
-std::vector<unsigned long> Application::readWindowIcon(bool withArchive) const {
-    IrrlichtDevice* reader = createDevice(video::EDT_NULL);
-    if (!reader) {
-        return {};
-    }
-    if (withArchive) {
-        reader->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
-    }
-    std::vector<unsigned long> icon = loadNetWmIcon(*reader->getVideoDriver(), *reader->getFileSystem());
-    reader->drop();
-    return icon;
+    requested = applySettings(settings, DisplaySettings());
 }
 
 void Application::openDevice(const Launch& launch) {
-    const core::dimension2du windowSize = windowRequest(requested);
-    // The engine opens the archive with a plain fopen, which would wait for
-    // good on a FIFO: anything but a regular file is left out, as if missing.
-    // Checked once, for both devices that read it.
-    const bool archiveUsable = isRegularFile(ResourceArchive, "looking for the assets as loose files");
-    game =
-        launch.openDevice({requested.driverType, windowSize, requested.fullscreen, readWindowIcon(archiveUsable)});
+    const WindowRequest window = windowRequest(requested.fullscreen, requested.screenWidth, requested.screenHeight);
+    game = launch.openDevice({requested.driverType, window});
     device = game.device();
     if (!device) {
         return;
@@ -120,7 +80,9 @@ void Application::openDevice(const Launch& launch) {
         clock = [this] { return device->getTimer()->getRealTime(); };
     }
     device->setWindowCaption(GameTitleWide);
-    if (archiveUsable) {
+    // The engine opens the archive with a plain fopen, which would wait for
+    // good on a FIFO: anything but a regular file is left out, as if missing.
+    if (isRegularFile(ResourceArchive, "looking for the assets as loose files")) {
         device->getFileSystem()->addFileArchive(ResourceArchive, true, true, io::EFAT_UNKNOWN, "", nullptr);
     }
     device->setEventReceiver(this);
@@ -128,7 +90,7 @@ void Application::openDevice(const Launch& launch) {
     // Everything is laid out for the window as the desktop shows it, which
     // need not be the size asked for (full-screen, a fitted window).
     const core::dimension2du shown = device->getVideoDriver()->getScreenSize();
-    if (shown != windowSize) {
+    if (static_cast<int>(shown.Width) != window.width || static_cast<int>(shown.Height) != window.height) {
         logSize("Window size", shown);
     }
 }

@@ -49,7 +49,6 @@ public:
 private:
     // Start-up, in the order it runs.
     void loadSettings(const Launch& launch);
-    std::vector<unsigned long> readWindowIcon(bool withArchive) const;
     void openDevice(const Launch& launch);
     void showSplash();
     void startMusic();

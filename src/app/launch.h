@@ -15,12 +15,10 @@ using DeviceOpener = std::function<GameDevice(const DeviceRequest&)>;
 using GameClock = std::function<irr::u32()>;
 
 // What the game starts from, handed in by main: where the settings file is,
-// the size of the monitor the game plays on ("the desktop resolution"; 0 x 0
-// when it is not known), how the device is opened, and the clock; without
-// one, the engine's real time.
+// how the device is opened (on the monitor main chose), and the clock;
+// without one, the engine's real time.
 struct Launch {
     const char* settingsPath;
-    irr::core::dimension2du desktopSize;
     DeviceOpener openDevice;
     GameClock clock;
 };

@@ -10,10 +10,8 @@ int main() {
     watchStopSignals();
     XDisplayPtr display = openXDisplay();
     const ScreenRect monitor = gameMonitor(display.get());
-    const irr::core::dimension2du desktopSize(static_cast<irr::u32>(monitor.width),
-                                              static_cast<irr::u32>(monitor.height));
     Application application(
-        {"data/settings.dat", desktopSize,
+        {"data/settings.dat",
          [&](const DeviceRequest& request) { return openGameDevice(std::move(display), monitor, request); },
          GameClock()});
     if (!application.started()) {

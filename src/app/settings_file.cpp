@@ -1,14 +1,14 @@
 #include "app/settings_file.h"
 
-#include <ext/stdio_filebuf.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <limits>
+#include <sstream>
 #include <string>
 
+#include "common/file_limits.h"
 #include "common/regular_file.h"
 
 namespace {
@@ -59,13 +59,11 @@ void readSettings(std::istream& in, SettingsMap& settings) {
 }
 
 void readSettingsFromFile(const char* path, SettingsMap& settings) {
-    const int fd = openRegularFile(path, "using the default settings");
-    if (fd < 0) {
-        return;
+    std::string text;
+    if (readRegularFile(path, MaxSettingsFileBytes, "using the default settings", text)) {
+        std::istringstream in(text);
+        readSettings(in, settings);
     }
-    __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in);  // closes fd
-    std::istream in(&buffer);
-    readSettings(in, settings);
 }
 
 DisplaySettings applySettings(const SettingsMap& settings, DisplaySettings result) {

@@ -4,17 +4,19 @@
 
 #include <cstdint>
 
-struct QsAudioStats {
-    uint64_t callbacks = 0;      // device callbacks since BASS_Init
-    uint64_t streamFrames = 0;   // frames mixed while at least one stream played
-    uint64_t underruns = 0;      // callbacks where a playing stream had too little audio
+struct AudioStats {
+    // The mixer's.
+    uint64_t streamFrames = 0;  // frames mixed while at least one stream played
+    uint64_t underruns = 0;     // buffers where a playing stream had too little audio
+    // The output device's.
+    uint64_t callbacks = 0;      // buffers the device asked for
     uint64_t deviceLosses = 0;   // times the device was found gone
-    uint64_t failedReopens = 0;  // attempts to reopen it that failed
+    uint64_t failedReopens = 0;  // attempts to open one again that failed
 };
 
 // The global stream volume as last set (0..10000).
-uint32_t qs_audio_stream_volume(void);
+uint32_t audioStreamVolume();
 // How many streams are open.
-int qs_audio_stream_count(void);
-// Counters of the running device (all zero when it is closed).
-QsAudioStats qs_audio_stats(void);
+int audioStreamCount();
+// Counters since BASS_Init (all zero once BASS_Free has run).
+AudioStats audioStats();

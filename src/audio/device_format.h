@@ -2,11 +2,11 @@
 // stereo at the rate the game asks for, in buffers of DeviceFrames frames.
 #pragma once
 
-#include <SDL.h>
-
+#include <cstddef>
 #include <cstdint>
 
 constexpr int Channels = 2;
+constexpr size_t FrameBytes = Channels * sizeof(int16_t);
 
 // Background music needs no low latency, and every buffer costs a wake-up of
 // SDL's audio thread (60 to 140 us of CPU here, on top of the decoding). 6144
@@ -16,7 +16,3 @@ constexpr int Channels = 2;
 // one more buffer there), so about 0.2 s at most; 8192 frames took that to
 // 0.35 s.
 constexpr int DeviceFrames = 6144;
-
-// Opens the default output device at `freq` Hz, paused, with the mixer
-// filling its buffers. Returns 0 if SDL cannot open one. Device thread only.
-SDL_AudioDeviceID openOutputDevice(uint32_t freq);

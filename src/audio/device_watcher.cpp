@@ -11,7 +11,9 @@
 //   Closing it takes 35 ms, opening fails within 40 ms while the server is
 //   down and succeeds once it is back.
 // So a device is lost when it says so or when its callback has not run for
-// StallLimit (buffers come every 0.14 s). SDL would also post
+// StallLimit (buffers come every 0.14 s). Each new try starts SDL's audio
+// afresh, so that a sound server that came up since (or went away) is what
+// SDL picks. SDL would also post
 // SDL_AUDIODEVICEREMOVED, but only to an event loop that pumps SDL's events,
 // and the game's loop is the engine's. A server frozen rather than gone
 // (SIGSTOP) also stalls the callback; closing the device, or opening one,
@@ -21,9 +23,7 @@
 
 #include <cstdio>
 
-#include "audio/audio_inspect.h"
-#include "audio/device_format.h"
-#include "audio/mixer.h"
+#include "audio/output_device.h"
 #include "common/log.h"
 
 namespace {
@@ -41,45 +41,63 @@ void logLine(const char* text) {
     funlockfile(stdout);
 }
 
+uint64_t callbacksSoFar() { return deviceCounters().callbacks; }
+
 class Watcher {
 public:
     Watcher(const WaitOrStop& waitOrStop, uint32_t freq, SDL_AudioDeviceID device)
         : waitOrStop(waitOrStop), freq(freq), device(device) {
-        sawCallbacks(callbacksSoFar());
+        if (device != 0) {
+            opened();
+        }
     }
 
     SDL_AudioDeviceID watch() {
-        bool outage = false;
-        while (waitOrStop(PollInterval)) {
+        while (waitOrStop(device != 0 ? PollInterval : RetryInterval)) {
+            if (device == 0) {
+                tryToOpen();
+                continue;
+            }
             if (outage && callbacksSoFar() != callbacksAtOpen) {
                 logLine("The sound device is back; the music goes on");
                 outage = false;
             }
-            if (!deviceLost()) {
-                continue;
-            }
-            if (!outage) {
-                logLine("The sound device was lost; trying to reopen it every few seconds");
-                countInStats(&QsAudioStats::deviceLosses);
-                outage = true;
-            }
-            SDL_CloseAudioDevice(device);
-            device = 0;
-            if (!reopen()) {
-                break;
+            if (deviceLost()) {
+                if (!outage) {
+                    logLine("The sound device was lost; trying to reopen it every few seconds");
+                    ++deviceCounters().losses;
+                    outage = true;
+                }
+                closeOutputDevice(device);
+                device = 0;
+                tryToOpen();  // at once: a server that restarts is back within moments
             }
         }
         return device;
     }
 
 private:
+    void opened() {
+        callbacksAtOpen = callbacksSoFar();
+        sawCallbacks(callbacksAtOpen);
+    }
+
+    void tryToOpen() {
+        device = openOutputDevice(freq, true);
+        if (device != 0) {
+            opened();
+        } else {
+            ++deviceCounters().failedReopens;
+        }
+    }
+
     void sawCallbacks(uint64_t count) {
         callbacksSeen = count;
         lastCallbackSeen = Clock::now();
     }
 
     bool deviceLost() {
-        if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+        if (outputDeviceStopped(device)) {
             return true;
         }
         const uint64_t count = callbacksSoFar();
@@ -89,24 +107,10 @@ private:
         return Clock::now() - lastCallbackSeen > StallLimit;
     }
 
-    // Tries at once, then every RetryInterval; false if stopped first.
-    bool reopen() {
-        do {
-            device = openOutputDevice(freq);
-            if (device != 0) {
-                callbacksAtOpen = callbacksSoFar();
-                sawCallbacks(callbacksAtOpen);
-                SDL_PauseAudioDevice(device, 0);
-                return true;
-            }
-            countInStats(&QsAudioStats::failedReopens);
-        } while (waitOrStop(RetryInterval));
-        return false;
-    }
-
     const WaitOrStop& waitOrStop;
     const uint32_t freq;
     SDL_AudioDeviceID device;
+    bool outage = false;         // no device has played since the last one went
     uint64_t callbacksSeen = 0;  // as counted when last seen to change
     uint64_t callbacksAtOpen = 0;
     Clock::time_point lastCallbackSeen;

@@ -20,7 +20,7 @@ struct Mixer {
     float targetGain = 1.0f;       // where the ramp is heading
     float rampStep = 1.0f;         // gain change per frame
     std::vector<int16_t> decoded;  // scratch for a second stream
-    QsAudioStats stats;
+    MixerCounters counters;
 };
 
 // Never destroyed, on purpose: a device whose close the game gave up on (a
@@ -60,7 +60,7 @@ bool mixStreams(int16_t* out, size_t frames) {
         }
     }
     if (starved) {
-        ++mixer.stats.underruns;
+        ++mixer.counters.underruns;
     }
     return !first;
 }
@@ -92,7 +92,7 @@ void resetMixer(uint32_t freq) {
     mixer.gain = mixer.targetGain = 1.0f;
     mixer.rampStep = static_cast<float>(1.0 / (RampSeconds * freq));
     mixer.decoded.assign(DeviceFrames * Channels, 0);
-    mixer.stats = QsAudioStats{};
+    mixer.counters = MixerCounters{};
 }
 
 void addStream(uint32_t handle, std::unique_ptr<Mp3Decoder> decoder, bool loop) {
@@ -137,7 +137,7 @@ void emptyMixer() {
     // either the streams whole or none.
     const MixerLock lock(mixerMutex);
     mixer.streams.clear();
-    mixer.stats = QsAudioStats{};
+    mixer.counters = MixerCounters{};
 }
 
 int streamCount() {
@@ -145,31 +145,18 @@ int streamCount() {
     return static_cast<int>(mixer.streams.size());
 }
 
-QsAudioStats mixerStats() {
+MixerCounters mixerCounters() {
     const MixerLock lock(mixerMutex);
-    return mixer.stats;
+    return mixer.counters;
 }
 
-void SDLCALL fillDevice(void*, Uint8* stream, int len) {
+void mixInto(int16_t* out, size_t frames) {
     const MixerLock lock(mixerMutex);
-    size_t frames = static_cast<size_t>(len) / (Channels * sizeof(int16_t));
     if (mixer.decoded.size() < frames * Channels) {  // only if SDL asks for more than it said
         mixer.decoded.resize(frames * Channels);
     }
-    int16_t* out = reinterpret_cast<int16_t*>(stream);
-    ++mixer.stats.callbacks;
     if (mixStreams(out, frames)) {
-        mixer.stats.streamFrames += frames;
+        mixer.counters.streamFrames += frames;
     }
     applyGain(out, frames);
-}
-
-uint64_t callbacksSoFar() {
-    const MixerLock lock(mixerMutex);
-    return mixer.stats.callbacks;
-}
-
-void countInStats(uint64_t QsAudioStats::*counter) {
-    const MixerLock lock(mixerMutex);
-    ++(mixer.stats.*counter);
 }

@@ -1,20 +1,17 @@
-// The mixer: every open stream, the global gain and the device's counters.
-// The main thread changes it through bass.cpp, SDL's audio thread mixes from
-// it in fillDevice, and the device thread counts what befalls the device. All
-// of it is guarded by one mutex of its own rather than SDL's device lock, as
-// the device may be swapped under the main thread.
+// The mixer: every open stream and the global gain. The main thread changes
+// it through bass.cpp, and the output device's callback mixes from it on
+// SDL's audio thread. All of it is guarded by one mutex of its own rather
+// than SDL's device lock, as the device may be swapped under the main thread.
 #pragma once
 
-#include <SDL.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "audio/audio_inspect.h"
 #include "audio/mp3_decoder.h"
 
-// Empties the mixer for a device at `freq` Hz: no streams, full gain, every
-// counter at zero.
+// Empties the mixer for a device at `freq` Hz: no streams, full gain, its
+// counters at zero.
 void resetMixer(uint32_t freq);
 
 // Adds a stopped stream under `handle`, which must be new.
@@ -34,13 +31,14 @@ void setTargetGain(float gain);
 // Frees every stream and zeroes the counters, the gain left as it is.
 void emptyMixer();
 
+// Writes `frames` interleaved stereo frames of the playing streams, at the
+// gain, to `out`; silence where nothing plays.
+void mixInto(int16_t* out, size_t frames);
+
 int streamCount();
-QsAudioStats mixerStats();
 
-// The device's callback: fills `stream` with the playing streams at the gain.
-void SDLCALL fillDevice(void* unused, Uint8* stream, int len);
-
-// Device callbacks since the mixer was last reset.
-uint64_t callbacksSoFar();
-
-void countInStats(uint64_t QsAudioStats::*counter);
+struct MixerCounters {
+    uint64_t streamFrames = 0;  // frames mixed while at least one stream played
+    uint64_t underruns = 0;     // mixes where a looping stream came up short
+};
+MixerCounters mixerCounters();

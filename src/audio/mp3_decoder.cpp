@@ -5,11 +5,13 @@
 
 #include <cstdio>
 
+#include "audio/device_format.h"
+#include "common/file_limits.h"
 #include "common/regular_file.h"
 
 namespace {
 
-constexpr size_t FrameBytes = 2 * sizeof(int16_t);
+const char* const PlaysNoMusic = "playing no music";
 
 struct HandleDeleter {
     void operator()(mpg123_handle* h) const { mpg123_delete(h); }
@@ -57,7 +59,8 @@ bool yieldsAudio(mpg123_handle* h) {
 
 }  // namespace
 
-std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const char* path, long rate) {
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const char* path, long rate, std::string& whyNot) {
+    whyNot.clear();
     static const bool libraryReady = mpg123_init() == MPG123_OK;  // a no-op on current libmpg123
     if (!libraryReady || path == nullptr) {
         return nullptr;
@@ -68,15 +71,23 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const char* path, long rate) {
     }
     // Opened here rather than by libmpg123, whose open would wait for good
     // on a FIFO; what it is handed is already known to be a regular file.
-    const int fd = openRegularFile(path, "playing no music");
-    if (fd < 0) {
+    const CheckedFile file = openCheckedFile(path, MaxMusicFileBytes);
+    if (file.fd < 0) {
+        // A missing or unreadable file plays nothing without a word, as the
+        // music player's rules say; what the game refuses to read on its
+        // own account (a FIFO that would hold it, a file past its limit)
+        // is named.
+        if (file.check == FileCheck::NotRegular || file.check == FileCheck::TooLarge) {
+            whyNot = fileProblemLine(path, file.check, MaxMusicFileBytes, PlaysNoMusic);
+        }
         return nullptr;
     }
-    if (mpg123_open_fd(h.get(), fd) != MPG123_OK || !yieldsAudio(h.get()) || mpg123_seek(h.get(), 0, SEEK_SET) < 0) {
-        close(fd);
+    if (mpg123_open_fd(h.get(), file.fd) != MPG123_OK || !yieldsAudio(h.get()) ||
+        mpg123_seek(h.get(), 0, SEEK_SET) < 0) {
+        close(file.fd);
         return nullptr;
     }
-    return std::unique_ptr<Mp3Decoder>(new Mp3Decoder(h.release(), fd));
+    return std::unique_ptr<Mp3Decoder>(new Mp3Decoder(h.release(), file.fd));
 }
 
 // libmpg123 reads the descriptor but leaves closing it to whoever opened it.

@@ -4,15 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct mpg123_handle_struct;
 
 class Mp3Decoder {
 public:
     // Opens `path` and decodes a little of it to make sure it really is MP3
-    // audio; nullptr for a missing, unreadable or non-MP3 file, and for
-    // anything but a regular file (logged, see openRegularFile).
-    static std::unique_ptr<Mp3Decoder> open(const char* path, long rate);
+    // audio. nullptr for a missing, unreadable or non-MP3 file, for one past
+    // MaxMusicFileBytes and for anything but a regular file; `whyNot` then
+    // holds the line that names a file refused for its kind or its size
+    // (empty for one that is missing, unreadable or not MP3).
+    static std::unique_ptr<Mp3Decoder> open(const char* path, long rate, std::string& whyNot);
     ~Mp3Decoder();
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;

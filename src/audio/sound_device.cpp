@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "audio/device_format.h"
 #include "audio/device_watcher.h"
+#include "audio/output_device.h"
 #include "audio/session_bus_guard.h"
 #include "common/stop_signals.h"
 
@@ -25,28 +25,30 @@ constexpr std::chrono::milliseconds SignalCheck{20};
 // What the game's thread and the device thread share. Both hold it, so a
 // thread the game no longer waits for still has it when SDL answers at last.
 struct Link {
-    enum class Start { Pending, Playing, Failed };
     std::mutex mutex;
     std::condition_variable changed;
-    Start start = Start::Pending;
-    bool givenUp = false;   // the game waits for this thread no more
-    bool stopping = false;  // the game asked it to close the device
+    bool started = false;   // the first try is over
+    bool playing = false;   // ... and a device plays
+    bool gaveUp = false;    // the game stopped waiting for the first try
+    bool stopping = false;  // the game asked the thread to close the device
     bool finished = false;  // SDL's audio is closed: nothing of it left running
 
-    // Tells the waiting game how the start went; false if it should not
-    // go on (it failed, or nobody waits for it any more).
-    bool reportStart(bool playing) {
+    // Whether the game, still waiting, heard that the device plays.
+    bool reportStart(bool devicePlays) {
         const std::lock_guard<std::mutex> lock(mutex);
-        if (givenUp) {
-            return false;
-        }
-        start = playing ? Start::Playing : Start::Failed;
+        started = true;
+        playing = devicePlays;
         changed.notify_all();
-        return playing;
+        return devicePlays && !gaveUp;
     }
     void finish() {
         const std::lock_guard<std::mutex> lock(mutex);
         finished = true;
+        changed.notify_all();
+    }
+    void stop() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
         changed.notify_all();
     }
     // Waits `interval`; false if the game asked for the close meanwhile.
@@ -55,9 +57,10 @@ struct Link {
         return !changed.wait_for(lock, interval, [this] { return stopping; });
     }
     // Waits until `done` holds, at most until `deadline` and, if
-    // `stopSignals`, no longer than a stop signal. Called with `lock` held.
+    // `stopSignals`, no longer than a stop signal.
     template <typename Done>
-    bool waitFor(std::unique_lock<std::mutex>& lock, Clock::time_point deadline, bool stopSignals, Done done) {
+    bool waitFor(Clock::time_point deadline, bool stopSignals, Done done) {
+        std::unique_lock<std::mutex> lock(mutex);
         while (!done()) {
             const Clock::time_point now = Clock::now();
             if (now >= deadline || (stopSignals && stopSignal() != 0)) {
@@ -67,24 +70,20 @@ struct Link {
         }
         return true;
     }
+    bool hasFinished() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return finished;
+    }
 };
 
 // The device thread's whole life. It alone calls SDL's audio, from its
 // start to its quit, so whichever call blocks, the game can leave it be.
 void runDevice(const std::shared_ptr<Link>& link, uint32_t freq) {
-    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    // SDL_Init succeeds even with no sound card; only the open tells.
-    SDL_AudioDeviceID device = started ? openOutputDevice(freq) : 0;
-    if (link->reportStart(device != 0)) {
-        SDL_PauseAudioDevice(device, 0);
-        device = watchDevice(device, freq, [&link](Clock::duration interval) { return link->waitOrStop(interval); });
-    }
-    // Closing waits for SDL's audio thread to end: no callback after it.
+    SDL_AudioDeviceID device = openOutputDevice(freq, false);
+    link->reportStart(device != 0);
+    device = watchDevice(device, freq, [&link](Clock::duration interval) { return link->waitOrStop(interval); });
     if (device != 0) {
-        SDL_CloseAudioDevice(device);
-    }
-    if (started) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        closeOutputDevice(device);
     }
     // SDL keeps each thread's error message in thread-local storage that it
     // frees by itself only for threads it made.
@@ -95,37 +94,50 @@ void runDevice(const std::shared_ptr<Link>& link, uint32_t freq) {
 // The device thread of the last open, and what it shares with the game.
 // Never destroyed, on purpose: the game may end with that thread still
 // running (stuck in SDL, or never asked to close), and a joinable
-// std::thread destroyed at exit would abort it.
+// std::thread destroyed at exit would abort it. `mutex` guards the two
+// members: the stop watcher reads `link` from a thread of its own.
 struct DeviceThread {
+    std::mutex mutex;
     std::shared_ptr<Link> link;
     std::thread thread;
 };
 DeviceThread& deviceThread = *new DeviceThread;
 
-// Joins the thread if it ends by `deadline`; else leaves it to end alone.
-void joinOrLeave(Clock::time_point deadline) {
-    Link& link = *deviceThread.link;
-    std::unique_lock<std::mutex> lock(link.mutex);
-    if (!link.waitFor(lock, deadline, false, [&] { return link.finished; })) {
-        link.givenUp = true;
-        deviceThread.thread.detach();
-        return;
+std::shared_ptr<Link> currentLink() {
+    const std::lock_guard<std::mutex> lock(deviceThread.mutex);
+    return deviceThread.link;
+}
+
+// For a stop the main thread cannot see to (stop_signals.h): the device is
+// closed from the stop watcher's thread, as far as the sound server lets it.
+void closeBeforeForcedStop() {
+    if (const std::shared_ptr<Link> link = currentLink()) {
+        link->stop();
+        link->waitFor(Clock::now() + ForcedStopReleaseLimit, false, [&] { return link->finished; });
     }
-    lock.unlock();
-    deviceThread.thread.join();  // it only returns from its function now
+}
+
+// Joins the thread if it ends by `deadline`; else leaves it to end alone.
+void joinOrLeave(const std::shared_ptr<Link>& link, Clock::time_point deadline) {
+    const bool ended = link->waitFor(deadline, false, [&] { return link->finished; });
+    const std::lock_guard<std::mutex> lock(deviceThread.mutex);
+    if (ended) {
+        deviceThread.thread.join();  // it only returns from its function now
+    } else {
+        deviceThread.thread.detach();
+    }
 }
 
 }  // namespace
 
-bool openSoundDevice(uint32_t freq, std::chrono::milliseconds wait) {
+DeviceStart openSoundDevice(uint32_t freq, std::chrono::milliseconds wait) {
     const Clock::time_point deadline = Clock::now() + wait;
+    std::unique_lock<std::mutex> threadLock(deviceThread.mutex);
     if (deviceThread.link) {
         // One left behind must be out of SDL before SDL starts again.
-        std::unique_lock<std::mutex> lock(deviceThread.link->mutex);
-        if (!deviceThread.link->finished) {
-            return false;
+        if (!deviceThread.link->hasFinished()) {
+            return DeviceStart::Refused;
         }
-        lock.unlock();
         if (deviceThread.thread.joinable()) {
             deviceThread.thread.join();
         }
@@ -143,32 +155,27 @@ bool openSoundDevice(uint32_t freq, std::chrono::milliseconds wait) {
         leaveStopSignalsToMainThread();
         runDevice(link, freq);
     });
-    std::unique_lock<std::mutex> lock(link->mutex);
-    link->waitFor(lock, deadline, true, [&] { return link->start != Link::Start::Pending; });
-    if (link->start == Link::Start::Playing) {
-        return true;
-    }
-    if (link->start == Link::Start::Pending) {
-        // SDL has not answered: the thread undoes its start when it does.
-        link->givenUp = true;
+    threadLock.unlock();
+    releaseOnForcedStop(closeBeforeForcedStop);
+    link->waitFor(deadline, true, [&] { return link->started; });
+    const std::lock_guard<std::mutex> lock(link->mutex);
+    if (!link->started) {
+        link->gaveUp = true;
+        // SDL has not answered: it may read the address any time later.
         noBus.keep();
-        deviceThread.thread.detach();
-        return false;
     }
-    lock.unlock();
-    // A failed start quits SDL's audio at once; within the same bound all the same.
-    joinOrLeave(deadline);
-    return false;
+    return link->playing ? DeviceStart::Playing : DeviceStart::Trying;
 }
 
 void closeSoundDevice(std::chrono::milliseconds wait) {
-    if (!deviceThread.link || !deviceThread.thread.joinable()) {
-        return;
-    }
+    const std::shared_ptr<Link> link = currentLink();
     {
-        const std::lock_guard<std::mutex> lock(deviceThread.link->mutex);
-        deviceThread.link->stopping = true;
-        deviceThread.link->changed.notify_all();
+        const std::lock_guard<std::mutex> lock(deviceThread.mutex);
+        if (!link || !deviceThread.thread.joinable()) {
+            return;
+        }
     }
-    joinOrLeave(Clock::now() + wait);
+    link->stop();
+    joinOrLeave(link, Clock::now() + wait);
+    releaseOnForcedStop(nullptr);
 }

@@ -7,13 +7,20 @@
 #include <chrono>
 #include <cstdint>
 
-// Starts SDL's audio and opens the default device at `freq` Hz, paused no
-// longer once open, and watches it from then on (reopening it if lost).
-// Waits at most `wait`, and less if a stop signal comes: true only if the
-// device plays by then. A thread not waited for any more undoes by itself
-// whatever it opens later. False at once while such a thread is still stuck.
-bool openSoundDevice(uint32_t freq, std::chrono::milliseconds wait);
+enum class DeviceStart {
+    Playing,  // the device plays
+    Trying,   // none plays yet; the device thread keeps trying
+    Refused,  // the thread of an earlier close is still stuck in SDL
+};
 
-// Stops watching, closes the device and SDL's audio, waiting at most `wait`
-// for it; a close still blocked then finishes on its own, or never.
+// Starts the device thread, which starts SDL's audio, opens the default
+// device at `freq` Hz and keeps one playing from then on (device_watcher.h).
+// Waits at most `wait` for the first device, and less if a stop signal
+// comes. While no thread left behind by an earlier close is still stuck in
+// SDL (Refused, at once: SDL must be out of it before it starts again).
+DeviceStart openSoundDevice(uint32_t freq, std::chrono::milliseconds wait);
+
+// Stops the device thread, which closes the device and SDL's audio, waiting
+// at most `wait` for it; a close still blocked then finishes on its own, or
+// never.
 void closeSoundDevice(std::chrono::milliseconds wait);

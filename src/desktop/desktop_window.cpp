@@ -70,19 +70,15 @@ DesktopWindow::DesktopWindow(XDisplayPtr connection, const WindowSetup& setup) :
         return;
     }
     create(setup);
-    if (!window) {
-        return;
-    }
-    watchGameWindow(window);
-    if (destroyed) {
+    if (!window || destroyed) {
         return;
     }
     // A held key then repeats presses only, with one release at the end: a
     // repeat's release cannot be taken for the player letting go, however
     // its press arrives.
     XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
-    placement = std::make_unique<WindowPlacement>(display.get(), window, setup.monitor, setup.fullscreen,
-                                                  setup.windowWidth, setup.windowHeight, setup.rect, setup.frame);
+    placement = std::make_unique<WindowPlacement>(display.get(), window, setup.monitor, setup.request, setup.rect,
+                                                  setup.frame);
     show(setup);
     placement->settle();
     randrEventBase = watchDesktopChanges(display.get());
@@ -122,15 +118,18 @@ void DesktopWindow::create(const WindowSetup& setup) {
     if (!window) {
         return;
     }
+    // From its first request on, a connection lost is a display lost under
+    // the game's window, not a window that could not be opened.
+    watchGameWindow(window);
     // Until a window manager says otherwise.
     shownSize = core::dimension2du(static_cast<u32>(setup.rect.width), static_cast<u32>(setup.rect.height));
     XStoreName(display.get(), window, GameTitle);
-    setWindowIdentity(display.get(), window, setup.icon);
+    setWindowIdentity(display.get(), window);
     setDeleteWindowProtocol(display.get(), window);
     // Full-screen too is mapped with its size fixed: i3 floats such a window
     // instead of tiling it. Its hints are freed once it is shown.
     setPlaceAndFixedSize(display.get(), window, setup.rect);
-    if (setup.fullscreen) {
+    if (setup.request.fullscreen) {
         setFullscreenState(display.get(), window);
     } else {
         setNoMaximize(display.get(), window);
@@ -147,6 +146,7 @@ void DesktopWindow::create(const WindowSetup& setup) {
     // Whatever of it was made goes with the connection, closed as the game
     // ends.
     window = 0;
+    watchGameWindow(0);
 }
 
 // The engine is made at the size the window has when shown: the window
@@ -166,7 +166,7 @@ void DesktopWindow::show(const WindowSetup& setup) {
     if (destroyed) {
         return;
     }
-    if (setup.fullscreen && windowManagerRuns(display.get())) {
+    if (setup.request.fullscreen && windowManagerRuns(display.get())) {
         if (setup.fullscreenHead >= 0) {
             requestFullscreenMonitor(display.get(), window, setup.fullscreenHead);
             XSync(display.get(), False);
@@ -190,13 +190,7 @@ void DesktopWindow::show(const WindowSetup& setup) {
 }
 
 bool DesktopWindow::covers(const ScreenRect& monitor) const {
-    Window child = None;
-    int x = 0;
-    int y = 0;
-    const core::dimension2du size(static_cast<u32>(monitor.width), static_cast<u32>(monitor.height));
-    return shownSize == size &&
-           XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &x, &y, &child) &&
-           x == monitor.x && y == monitor.y;
+    return windowOnRoot(display.get(), window).client == monitor;
 }
 
 void DesktopWindow::attach(IrrlichtDevice* engine) {
@@ -214,6 +208,9 @@ void DesktopWindow::readEvents() {
     }
     if (window && gameWindowFailed()) {
         markDestroyed();
+    }
+    if (placement && !destroyed) {
+        placement->checkAnswer();
     }
 }
 
@@ -288,10 +285,11 @@ void DesktopWindow::handle(const XEvent& event) {
 
 // Monitors or panels changed: the window keeps to its monitor.
 bool DesktopWindow::handleDesktopChange(const XEvent& event) {
-    if (!isMonitorChange(event, randrEventBase) && !isWorkAreaChange(display.get(), event)) {
+    const bool monitorsChanged = isMonitorChange(event, randrEventBase);
+    if (!monitorsChanged && !isWorkAreaChange(display.get(), event)) {
         return false;
     }
-    placement->followDesktop();
+    placement->followDesktop(monitorsChanged);
     monitorRate = monitorRefreshRate(display.get(), window);
     return true;
 }
@@ -376,6 +374,10 @@ void DesktopWindow::waitForEvent(int timeoutMs, int alsoWakeFd) const {
     // the game asked for waits in the buffer while the game sleeps.
     if (!window || XPending(display.get()) > 0) {
         return;
+    }
+    const int answerDue = placement ? placement->msUntilCheck() : -1;
+    if (answerDue >= 0 && (timeoutMs < 0 || answerDue < timeoutMs)) {
+        timeoutMs = answerDue;
     }
     pollfd watched[2] = {{ConnectionNumber(display.get()), POLLIN, 0}, {alsoWakeFd, POLLIN, 0}};
     poll(watched, alsoWakeFd >= 0 ? 2 : 1, timeoutMs);

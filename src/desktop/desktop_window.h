@@ -3,8 +3,8 @@
 #include <irrlicht.h>
 
 #include <memory>
-#include <vector>
 
+#include "common/window_request.h"
 #include "desktop/frame_extents.h"
 #include "desktop/game_window.h"
 #include "desktop/monitor_refresh.h"
@@ -15,15 +15,12 @@ struct _XDisplay;
 
 // What the game's window is made with.
 struct WindowSetup {
-    ScreenRect rect;                  // place and size, in root window pixels
-    bool fullscreen = false;          // full-screen by the window manager's leave
-    int fullscreenHead = -1;          // the Xinerama head it covers, -1 if unknown
-    unsigned long visual = 0;         // X visual id; 0 for the screen's default
-    std::vector<unsigned long> icon;  // _NET_WM_ICON data, may be empty
-    Monitor monitor;                  // the game's monitor
-    int windowWidth = 0;              // the size wanted in a window, 0 if none
-    int windowHeight = 0;
-    FrameExtents frame;  // the frame `rect` was planned for
+    ScreenRect rect;           // place and size, in root window pixels
+    WindowRequest request;     // what the settings ask for
+    int fullscreenHead = -1;   // the Xinerama head it covers, -1 if unknown
+    unsigned long visual = 0;  // X visual id; 0 for the screen's default
+    Monitor monitor;           // the game's monitor
+    FrameExtents frame;        // the frame `rect` was planned for
 };
 
 class FramePresenter;
@@ -81,7 +78,8 @@ public:
     bool takeRepaintRequest() override;
     // Waits until this connection has an event (the window shown again, say),
     // `alsoWakeFd` (if not -1) is readable, or `timeoutMs` have passed (-1:
-    // no time limit).
+    // no time limit); sooner when the window manager's answer to a request
+    // is due to be checked.
     void waitForEvent(int timeoutMs, int alsoWakeFd = -1) const override;
     // The refresh rate of the monitor the window is on, in Hz.
     double refreshRate() const override { return monitorRate; }

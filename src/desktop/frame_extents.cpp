@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "desktop/x_failures.h"
-#include "desktop/monitors.h"
+#include "desktop/screen_rect.h"
 #include "desktop/property_reads.h"
 #include "desktop/window_manager_requests.h"
 #include "desktop/window_properties.h"
@@ -19,6 +19,23 @@ namespace {
 const auto AnswerTimeout = std::chrono::milliseconds(300);
 
 }  // namespace
+
+FrameExtents frameExtentsFrom(const std::vector<long>& values) {
+    if (values.size() != 4) {
+        return {};
+    }
+    for (const long side : values) {
+        if (!plausibleSize(side)) {
+            return {};
+        }
+    }
+    return {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+            static_cast<int>(values[3])};
+}
+
+FrameExtents readFrameExtents(Display* display, unsigned long window) {
+    return frameExtentsFrom(readCardinals(display, window, "_NET_FRAME_EXTENTS", 4));
+}
 
 // The probe is another client's to see (a window manager takes it on) and to
 // destroy: every request on it is trapped, and a probe that failed says
@@ -48,11 +65,10 @@ FrameExtents expectedFrame(Display* display) {
     while (!answered && std::chrono::steady_clock::now() < deadline) {
         XEvent event;
         if (XCheckTypedWindowEvent(display, probe, PropertyNotify, &event)) {
-            const std::vector<long> extents = readCardinals(display, probe, "_NET_FRAME_EXTENTS", 4);
-            answered = event.xproperty.atom == property && !extents.empty();
+            answered =
+                event.xproperty.atom == property && !readCardinals(display, probe, "_NET_FRAME_EXTENTS", 4).empty();
             if (answered) {
-                frame = {static_cast<int>(extents[0]), static_cast<int>(extents[1]), static_cast<int>(extents[2]),
-                         static_cast<int>(extents[3])};
+                frame = readFrameExtents(display, probe);
             }
             continue;
         }

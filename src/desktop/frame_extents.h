@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 struct _XDisplay;
 
 // The border a window manager puts around a window, in pixels on each side.
@@ -14,6 +16,15 @@ struct FrameExtents {
         return left == o.left && right == o.right && top == o.top && bottom == o.bottom;
     }
 };
+
+// The frame that _NET_FRAME_EXTENTS values (left, right, top, bottom)
+// describe; none when there are not four or any is no size a screen can
+// hold (another client wrote them).
+FrameExtents frameExtentsFrom(const std::vector<long>& values);
+
+// The frame the window manager says it put around `window` now; none when it
+// says nothing.
+FrameExtents readFrameExtents(_XDisplay* display, unsigned long window);
 
 // The frame the running window manager will put around a new window of a
 // fixed size with no maximize (as the game's window is in windowed play), asked

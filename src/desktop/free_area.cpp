@@ -10,11 +10,12 @@
 
 namespace {
 
-bool overlaps(int start, int end, int from, int length) { return start < from + length && end >= from; }
+bool overlaps(int start, int end, int from, int length) {
+    return start < static_cast<long long>(from) + length && end >= from;
+}
 
 ScreenRect fromCardinals(const std::vector<long>& values, std::size_t at) {
-    return {static_cast<int>(values[at]), static_cast<int>(values[at + 1]), static_cast<int>(values[at + 2]),
-            static_cast<int>(values[at + 3])};
+    return screenRectFrom(values[at], values[at + 1], values[at + 2], values[at + 3]);
 }
 
 long area(const ScreenRect& r) { return r.empty() ? 0 : static_cast<long>(r.width) * r.height; }
@@ -60,20 +61,11 @@ std::vector<Strut> readStruts(Display* display, int screenWidth, int screenHeigh
     for (Window window : strutCandidates(display)) {
         std::vector<long> v = readCardinals(display, window, "_NET_WM_STRUT_PARTIAL", 12);
         if (v.empty()) {
-            // The older form reserves the whole length of each edge.
             v = readCardinals(display, window, "_NET_WM_STRUT", 4);
-            if (v.empty()) {
-                continue;
-            }
-            v.insert(v.end(), {0, screenHeight - 1, 0, screenHeight - 1, 0, screenWidth - 1, 0, screenWidth - 1});
         }
-        Strut s;
-        int* fields[] = {&s.left,        &s.right,     &s.top,       &s.bottom,  &s.leftStartY,   &s.leftEndY,
-                         &s.rightStartY, &s.rightEndY, &s.topStartX, &s.topEndX, &s.bottomStartX, &s.bottomEndX};
-        for (std::size_t i = 0; i < 12; ++i) {
-            *fields[i] = static_cast<int>(v[i]);
+        if (const std::optional<Strut> strut = strutFrom(v, screenWidth, screenHeight)) {
+            struts.push_back(*strut);
         }
-        struts.push_back(s);
     }
     return struts;
 }
@@ -86,27 +78,63 @@ ScreenRect screenWorkArea(Display* display, const ScreenRect& monitor) {
 
 }  // namespace
 
-ScreenRect areaLeftByStruts(const ScreenRect& monitor, const std::vector<Strut>& struts, int screenWidth,
-                            int screenHeight) {
-    int left = monitor.x;
-    int top = monitor.y;
-    int right = monitor.x + monitor.width;
-    int bottom = monitor.y + monitor.height;
-    for (const Strut& s : struts) {
-        if (s.left > 0 && overlaps(s.leftStartY, s.leftEndY, monitor.y, monitor.height)) {
-            left = std::max(left, s.left);
-        }
-        if (s.right > 0 && overlaps(s.rightStartY, s.rightEndY, monitor.y, monitor.height)) {
-            right = std::min(right, screenWidth - s.right);
-        }
-        if (s.top > 0 && overlaps(s.topStartX, s.topEndX, monitor.x, monitor.width)) {
-            top = std::max(top, s.top);
-        }
-        if (s.bottom > 0 && overlaps(s.bottomStartX, s.bottomEndX, monitor.x, monitor.width)) {
-            bottom = std::min(bottom, screenHeight - s.bottom);
+std::optional<Strut> strutFrom(const std::vector<long>& values, int screenWidth, int screenHeight) {
+    std::vector<long> v = values;
+    if (v.size() == 4) {
+        // The older form reserves the whole length of each edge.
+        v.insert(v.end(), {0, screenHeight - 1, 0, screenHeight - 1, 0, screenWidth - 1, 0, screenWidth - 1});
+    }
+    if (v.size() != 12) {
+        return std::nullopt;
+    }
+    const long widths[] = {screenWidth, screenWidth, screenHeight, screenHeight};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (v[i] < 0 || v[i] > widths[i]) {
+            return std::nullopt;
         }
     }
-    return intersect(monitor, {left, top, right - left, bottom - top});
+    for (std::size_t i = 4; i < 12; ++i) {
+        if (!plausibleSize(v[i])) {
+            return std::nullopt;
+        }
+    }
+    Strut s;
+    int* fields[] = {&s.left,        &s.right,     &s.top,       &s.bottom,  &s.leftStartY,   &s.leftEndY,
+                     &s.rightStartY, &s.rightEndY, &s.topStartX, &s.topEndX, &s.bottomStartX, &s.bottomEndX};
+    for (std::size_t i = 0; i < 12; ++i) {
+        *fields[i] = static_cast<int>(v[i]);
+    }
+    return s;
+}
+
+ScreenRect areaLeftByStruts(const ScreenRect& monitor, const std::vector<Strut>& struts, int screenWidth,
+                            int screenHeight) {
+    // In 64 bits: a strut read before its judge (a test's, say) may still
+    // hold anything, and a monitor's far edge need not fit an int.
+    long long left = monitor.x;
+    long long top = monitor.y;
+    long long right = monitor.right();
+    long long bottom = monitor.bottom();
+    for (const Strut& s : struts) {
+        if (s.left > 0 && overlaps(s.leftStartY, s.leftEndY, monitor.y, monitor.height)) {
+            left = std::max<long long>(left, s.left);
+        }
+        if (s.right > 0 && overlaps(s.rightStartY, s.rightEndY, monitor.y, monitor.height)) {
+            right = std::min<long long>(right, static_cast<long long>(screenWidth) - s.right);
+        }
+        if (s.top > 0 && overlaps(s.topStartX, s.topEndX, monitor.x, monitor.width)) {
+            top = std::max<long long>(top, s.top);
+        }
+        if (s.bottom > 0 && overlaps(s.bottomStartX, s.bottomEndX, monitor.x, monitor.width)) {
+            bottom = std::min<long long>(bottom, static_cast<long long>(screenHeight) - s.bottom);
+        }
+    }
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    // Inside the monitor now, so every side fits an int.
+    return intersect(monitor, {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                               static_cast<int>(bottom - top)});
 }
 
 ScreenRect freeAreaOn(Display* display, const ScreenRect& monitor) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "desktop/monitors.h"
@@ -15,6 +16,13 @@ struct Strut {
     int leftStartY = 0, leftEndY = 0, rightStartY = 0, rightEndY = 0;
     int topStartX = 0, topEndX = 0, bottomStartX = 0, bottomEndX = 0;
 };
+
+// The strut that a dock's _NET_WM_STRUT_PARTIAL (12 values) or older
+// _NET_WM_STRUT (4 values, each edge's whole length) on a screen of
+// `screenWidth` x `screenHeight` describes; none when the values are
+// nonsense (a width no screen holds, another count), so that a dock that
+// wrote them takes nothing.
+std::optional<Strut> strutFrom(const std::vector<long>& values, int screenWidth, int screenHeight);
 
 // What `struts` leave free of `monitor` on a screen of `screenWidth` x
 // `screenHeight`: a strut cuts into the monitor only where its span meets

@@ -16,7 +16,7 @@ using namespace irr;
 namespace {
 
 // The monitor at `rect`, with its name.
-Monitor monitorAt(_XDisplay* display, const ScreenRect& rect) {
+Monitor namedMonitor(_XDisplay* display, const ScreenRect& rect) {
     for (const Monitor& m : queryMonitors(display)) {
         if (m.rect == rect) {
             return m;
@@ -27,29 +27,33 @@ Monitor monitorAt(_XDisplay* display, const ScreenRect& rect) {
 
 WindowSetup windowSetup(_XDisplay* display, const ScreenRect& monitor, const DeviceRequest& request) {
     WindowSetup setup;
-    const FrameExtents frame = request.fullscreen ? FrameExtents{} : expectedFrame(display);
-    setup.rect =
-        planWindow(request.fullscreen, static_cast<int>(request.windowSize.Width),
-                   static_cast<int>(request.windowSize.Height), monitor, freeAreaOn(display, monitor), frame);
+    const bool fullscreen = request.window.fullscreen;
+    const FrameExtents frame = fullscreen ? FrameExtents{} : expectedFrame(display);
+    setup.rect = planWindow(request.window, monitor, freeAreaOn(display, monitor), frame);
     setup.frame = frame;
-    setup.fullscreen = request.fullscreen;
-    setup.fullscreenHead = request.fullscreen ? fullscreenHead(display, monitor) : -1;
+    setup.request = request.window;
+    setup.fullscreenHead = fullscreen ? fullscreenHead(display, monitor) : -1;
     setup.visual = request.driverType == video::EDT_OPENGL ? engineGlVisual(display) : 0;
-    setup.icon = request.icon;
-    setup.monitor = monitorAt(display, monitor);
-    setup.windowWidth = static_cast<int>(request.windowSize.Width);
-    setup.windowHeight = static_cast<int>(request.windowSize.Height);
+    setup.monitor = namedMonitor(display, monitor);
     return setup;
 }
 
-// Full-screen never switches a video mode: it is the monitor as it is.
-void noteFullscreenSize(const ScreenRect& monitor, const DeviceRequest& request) {
-    const core::dimension2du own(static_cast<u32>(monitor.width), static_cast<u32>(monitor.height));
-    if (!request.fullscreen || request.windowSize.Width == 0 || request.windowSize == own) {
+// A window is never smaller than every screen needs; full-screen never
+// switches a video mode: it is the monitor as it is.
+void noteSize(const ScreenRect& monitor, const WindowRequest& request) {
+    if (!request.fullscreen && request.raised) {
+        const std::string line =
+            "The window is raised to the smallest that shows every screen: " + std::to_string(request.width) +
+            " x " + std::to_string(request.height);
+        logMessage(line.c_str());
+    }
+    if (!request.fullscreen || !request.sizeGiven() ||
+        (request.width == monitor.width && request.height == monitor.height)) {
         return;
     }
-    const std::string line = "Full-screen shows the monitor's own " + std::to_string(own.Width) + " x " +
-                             std::to_string(own.Height) + "; screen_width and screen_height apply to windowed play";
+    const std::string line = "Full-screen shows the monitor's own " + std::to_string(monitor.width) + " x " +
+                             std::to_string(monitor.height) +
+                             "; screen_width and screen_height apply to windowed play";
     logMessage(line.c_str());
 }
 
@@ -125,7 +129,7 @@ GameDevice openGameDevice(XDisplayPtr display, const ScreenRect& monitor, const 
         logMessage("ERROR: cannot open the game window (no X display?)");
         return {};
     }
-    noteFullscreenSize(monitor, request);
+    noteSize(monitor, request.window);
     const WindowSetup setup = windowSetup(display.get(), monitor, request);
     auto window = std::make_unique<DesktopWindow>(std::move(display), setup);
     if (!window->isOpen()) {

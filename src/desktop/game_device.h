@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
+#include "common/window_request.h"
 #include "desktop/game_window.h"
 #include "desktop/monitors.h"
 #include "desktop/x_display.h"
@@ -15,11 +15,9 @@ class ReleaseOnDisplayLoss;
 // What the settings ask of the engine device.
 struct DeviceRequest {
     irr::video::E_DRIVER_TYPE driverType = irr::video::EDT_BURNINGSVIDEO;
-    // In a window, the size wanted (0 x 0: as large as the desktop allows);
-    // full-screen always shows the monitor's own size.
-    irr::core::dimension2du windowSize;
-    bool fullscreen = true;
-    std::vector<unsigned long> icon;  // _NET_WM_ICON data, may be empty
+    // Full-screen or a window, and the window's size; full-screen always
+    // shows the monitor's own size.
+    WindowRequest window;
 };
 
 // The window and the engine device that draws into it, owned together: the
@@ -51,7 +49,8 @@ private:
 // Opens the game's window on `monitor` of `display` (taken over) and the
 // engine device that draws into it, with the requested renderer; when OpenGL
 // cannot be had, the software renderer draws instead. A window larger than
-// the monitor's work area is fitted to it. Logs a line and returns nulls
+// the monitor's work area is fitted to it. Logs what became of the size
+// asked for: raised to the smallest window, or left for full-screen. Logs a line and returns nulls
 // when no window can be opened at all (no display). A window destroyed by
 // another program before the device is made gets no device (its line is
 // logged); one destroyed while it is made ends the game at once with

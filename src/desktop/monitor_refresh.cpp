@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include "desktop/property_reads.h"
+
 namespace {
 
 double modeRate(const XRRModeInfo& mode) {
@@ -28,12 +30,12 @@ double rateOfMode(const XRRScreenResources& resources, RRMode id) {
     return 0.0;
 }
 
-bool showsPoint(const XRRCrtcInfo& crtc, int x, int y) {
-    return crtc.mode != None && x >= crtc.x && y >= crtc.y && x < crtc.x + static_cast<int>(crtc.width) &&
-           y < crtc.y + static_cast<int>(crtc.height);
+bool showsPoint(const XRRCrtcInfo& crtc, long long x, long long y) {
+    const ScreenRect shown{crtc.x, crtc.y, static_cast<int>(crtc.width), static_cast<int>(crtc.height)};
+    return crtc.mode != None && shown.contains(x, y);
 }
 
-double rateAt(Display* display, int x, int y) {
+double rateAt(Display* display, long long x, long long y) {
     int eventBase = 0;
     int errorBase = 0;
     if (!XRRQueryExtension(display, &eventBase, &errorBase)) {
@@ -60,15 +62,10 @@ double rateAt(Display* display, int x, int y) {
 }  // namespace
 
 double monitorRefreshRate(Display* display, unsigned long window) {
-    XWindowAttributes attributes;
-    Window child = None;
-    int x = 0;
-    int y = 0;
-    if (!window || !XGetWindowAttributes(display, window, &attributes) ||
-        !XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2,
-                               attributes.height / 2, &x, &y, &child)) {
+    const ScreenRect where = window ? windowOnRoot(display, window).client : ScreenRect{};
+    if (where.empty()) {
         return DefaultRefreshRate;
     }
-    const double rate = rateAt(display, x, y);
+    const double rate = rateAt(display, where.centreX(), where.centreY());
     return rate > 0.0 ? rate : DefaultRefreshRate;
 }

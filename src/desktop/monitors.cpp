@@ -4,7 +4,6 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -22,11 +21,10 @@ std::vector<Monitor> randrMonitors(Display* display) {
     int count = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
     for (int i = 0; monitors && i < count; ++i) {
-        char* name = XGetAtomName(display, monitors[i].name);
-        found.push_back({{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height},
-                         monitors[i].primary != 0,
-                         name ? name : ""});
+        const ScreenRect rect = screenRectFrom(monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height);
+        char* name = rect.empty() ? nullptr : XGetAtomName(display, monitors[i].name);
         if (name) {
+            found.push_back({rect, monitors[i].primary != 0, name});
             XFree(name);
         }
     }
@@ -88,7 +86,7 @@ std::vector<Monitor> queryMonitors(Display* display) {
 int chooseMonitor(const std::vector<Monitor>& monitors, int pointerX, int pointerY) {
     int chosen = firstWhere(monitors, [](const Monitor& m) { return m.primary; });
     if (chosen < 0) {
-        chosen = firstWhere(monitors, [&](const Monitor& m) { return m.rect.contains(pointerX, pointerY); });
+        chosen = monitorAt(monitors, pointerX, pointerY);
     }
     if (chosen < 0) {
         chosen = firstWhere(monitors, [](const Monitor&) { return true; });
@@ -124,13 +122,16 @@ int fullscreenHead(Display* display, const ScreenRect& monitor) {
     return -1;
 }
 
-ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
-    const int left = std::max(a.x, b.x);
-    const int top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width);
-    const int bottom = std::min(a.y + a.height, b.y + b.height);
-    if (right <= left || bottom <= top) {
-        return {};
+int findMonitor(const std::vector<Monitor>& monitors, const Monitor& wanted) {
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const bool same = wanted.name.empty() ? monitors[i].rect == wanted.rect : monitors[i].name == wanted.name;
+        if (same && !monitors[i].rect.empty()) {
+            return static_cast<int>(i);
+        }
     }
-    return {left, top, right - left, bottom - top};
+    return -1;
+}
+
+int monitorAt(const std::vector<Monitor>& monitors, long long x, long long y) {
+    return firstWhere(monitors, [&](const Monitor& m) { return m.rect.contains(x, y); });
 }

@@ -1,91 +1,73 @@
+// The switch between full-screen and a window, and the following of the
+// desktop's changes. The check of each answer is in window_answer.cpp.
 #include "desktop/window_placement.h"
 
 #include <X11/Xlib.h>
 
-#include <string>
-#include <vector>
-
 #include "common/log.h"
 #include "desktop/free_area.h"
-#include "desktop/window_plan.h"
-#include "desktop/property_reads.h"
 #include "desktop/window_manager_requests.h"
+#include "desktop/window_plan.h"
 #include "desktop/window_properties.h"
 
 namespace {
-
-// A window's size when the settings give none and the game did not start in
-// a window; fitted to the free area like any other.
-const int DefaultWindowWidth = 1280;
-const int DefaultWindowHeight = 720;
 
 // A window manager that has not shown the state the game asked for by now
 // refused it; later changes are its own.
 const auto StateAnswerTimeout = std::chrono::seconds(2);
 
-bool inside(const ScreenRect& inner, const ScreenRect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
-
-std::string describe(const ScreenRect& r) {
-    return std::to_string(r.width) + " x " + std::to_string(r.height) + " at " + std::to_string(r.x) + ", " +
-           std::to_string(r.y);
-}
-
-// The monitor named like `wanted` (or, without names, at its place); -1 when
-// it is gone.
-int findMonitor(const std::vector<Monitor>& monitors, const Monitor& wanted) {
-    for (std::size_t i = 0; i < monitors.size(); ++i) {
-        const bool same = wanted.name.empty() ? monitors[i].rect == wanted.rect : monitors[i].name == wanted.name;
-        if (same && !monitors[i].rect.empty()) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
+void log(const std::string& line) { logMessage(line.c_str()); }
 
 }  // namespace
 
 WindowPlacement::WindowPlacement(Display* connection, unsigned long gameWindow, const Monitor& gameMonitor,
-                                 bool fullscreen, int windowWidth, int windowHeight, const ScreenRect& rect,
-                                 const FrameExtents& expected)
+                                 const WindowRequest& request, const ScreenRect&, const FrameExtents& expected)
     : display(connection),
       window(gameWindow),
+      monitors(queryMonitors(connection)),
       monitor(gameMonitor),
-      isFullscreen(fullscreen),
-      wantedWidth(windowWidth),
-      wantedHeight(windowHeight),
-      frameKnown(!fullscreen),
-      frameExtents(expected) {
-    if (wantedWidth <= 0 || wantedHeight <= 0) {
-        // A window as large as fits keeps the size it opened with.
-        wantedWidth = fullscreen ? DefaultWindowWidth : rect.width;
-        wantedHeight = fullscreen ? DefaultWindowHeight : rect.height;
-    }
-}
+      isFullscreen(request.fullscreen),
+      windowed(request.fullscreen ? windowAfterFullscreenStart(request) : request),
+      frameKnown(!request.fullscreen),
+      frameExtents(expected) {}
 
 void WindowPlacement::settle() {
     settled = true;
+    const WindowOnRoot where = windowOnRoot(display, window);
     if (isFullscreen) {
         // Free of size hints, so that the window manager can give the window
         // its monitor's size whenever that changes.
         setPlaceOnly(display, window, monitor.rect);
         XFlush(display);
+    } else {
+        placed = where.placed();
+        noteWhereItIs(where);
     }
     followFrame();
 }
 
 void WindowPlacement::toggle() {
     if (isFullscreen) {
-        goWindowed(monitor, true);
+        const ScreenRect rect = placeToReturnTo();
+        const int under = monitorAt(monitors, rect.centreX(), rect.centreY());
+        const Monitor target = under >= 0 ? monitors[static_cast<std::size_t>(under)] : monitor;
+        goWindowed(target, rect, true, "A window on monitor " + target.name + ", " + describeRect(rect));
     } else {
-        goFullscreen(monitorUnderWindow(), true);
+        // fluxbox tells a window nothing of a move of its frame, and may
+        // have stretched it by its title bar meanwhile: where the player had
+        // it is read now, at the size the game gave it.
+        const WindowOnRoot where = windowOnRoot(display, window);
+        if (!where.client.empty() && (!awaited.active || awaited.hold)) {
+            const ScreenRect place = where.placed();
+            playerPlace = {place.x, place.y, placed.width, placed.height};
+        }
+        const Monitor target = monitorUnderWindow(where);
+        goFullscreen(target, true, "Full-screen on monitor " + target.name + ", " + describeRect(target.rect));
     }
 }
 
 void WindowPlacement::followState() {
-    if (!settled || !windowManagerRuns(display)) {
+    if (!settled || (awaited.active && awaited.remapped) || !windowManagerRuns(display)) {
         return;
     }
     const bool stateFullscreen = hasFullscreenState(display, window);
@@ -94,20 +76,20 @@ void WindowPlacement::followState() {
             stateFullscreen != isFullscreen && std::chrono::steady_clock::now() - askedAt < StateAnswerTimeout;
         // KWin puts a window whose full-screen ends back where it was
         // before, after the game's own move: once more, now it has answered.
-        if (!awaitingState && !isFullscreen) {
-            placeWindow(windowRect(monitor.rect));
+        if (!awaitingState && !isFullscreen && awaited.active && !awaited.fullscreen) {
+            placeWindow(awaited.rect);
         }
         return;
     }
     if (stateFullscreen == isFullscreen) {
         return;
     }
-    logMessage(stateFullscreen ? "The window manager made the game full-screen"
-                               : "The window manager ended the game's full-screen");
+    log(stateFullscreen ? "The window manager made the game full-screen"
+                        : "The window manager ended the game's full-screen");
     if (stateFullscreen) {
-        goFullscreen(monitorUnderWindow(), false);
+        goFullscreen(monitorUnderWindow(windowOnRoot(display, window)), false, "");
     } else {
-        goWindowed(monitor, false);
+        goWindowed(monitor, placeToReturnTo(), false, "");
     }
 }
 
@@ -115,52 +97,117 @@ void WindowPlacement::followFrame() {
     if (!settled || isFullscreen) {
         return;
     }
-    const FrameExtents now = frameNow();
+    const FrameExtents now = readFrameExtents(display, window);
     if (now.none() || now == frame()) {
         return;
     }
     frameExtents = now;
-    placeWindow(windowRect(monitor.rect));
+    const ScreenRect rect = windowRect(monitor.rect);
+    placeWindow(rect);
+    await(false, rect, "");
 }
 
-void WindowPlacement::followDesktop() {
-    const std::vector<Monitor> monitors = queryMonitors(display);
+void WindowPlacement::followConfigure() {
+    if (!settled) {
+        return;
+    }
+    const WindowOnRoot where = windowOnRoot(display, window);
+    if (where.client.empty()) {
+        return;
+    }
+    if (awaited.active) {
+        checkConfigure(where);
+        return;
+    }
+    noteWhereItIs(where);
+}
+
+// The window's centre says which monitor is the game's; a window of the
+// size the game gave it is where the player wants it.
+void WindowPlacement::noteWhereItIs(const WindowOnRoot& where) {
+    if (where.client.empty()) {
+        return;
+    }
+    monitor = monitorUnderWindow(where);
+    const ScreenRect place = where.placed();
+    if (!isFullscreen && place.width == placed.width && place.height == placed.height) {
+        playerPlace = place;
+    }
+}
+
+void WindowPlacement::followDesktop(bool monitorsChanged) {
+    monitors = queryMonitors(display);
+    if (isFullscreen) {
+        followFullscreenDesktop(monitorsChanged);
+    } else {
+        followWindowDesktop(monitorsChanged);
+    }
+}
+
+void WindowPlacement::followFullscreenDesktop(bool monitorsChanged) {
+    const int back = lostMonitor.empty() ? -1 : findMonitor(monitors, Monitor{{}, false, lostMonitor});
+    if (back >= 0 && lostMonitor != monitor.name) {
+        const Monitor target = monitors[static_cast<std::size_t>(back)];
+        lostMonitor.clear();
+        goFullscreen(target, false,
+                     "Monitor " + target.name + " is back; full-screen returns to it, " + describeRect(target.rect));
+        return;
+    }
+    const int found = findMonitor(monitors, monitor);
+    if (found < 0) {
+        const Monitor target = gameMonitorOf(display, monitors);
+        if (target.rect.empty()) {
+            return;
+        }
+        if (lostMonitor.empty()) {
+            lostMonitor = monitor.name;
+        }
+        goFullscreen(target, false,
+                     "Monitor " + monitor.name + " is gone; full-screen moves to " + target.name + ", " +
+                         describeRect(target.rect));
+        return;
+    }
+    const Monitor target = monitors[static_cast<std::size_t>(found)];
+    if (target.rect != monitor.rect) {
+        goFullscreen(target, false,
+                     "Full-screen follows monitor " + target.name + ", now " + describeRect(target.rect));
+        return;
+    }
+    monitor = target;
+    if (monitorsChanged) {
+        hold();
+    }
+}
+
+// A window the game shrank to fit, or one as large as the room, follows its
+// free area as it changes (a panel that comes back after a mode change
+// moves the middle); one of the size asked for moves only when it no
+// longer fits.
+void WindowPlacement::followWindowDesktop(bool monitorsChanged) {
     const int found = findMonitor(monitors, monitor);
     const bool gone = found < 0;
     const Monitor target = gone ? gameMonitorOf(display, monitors) : monitors[static_cast<std::size_t>(found)];
     if (target.rect.empty()) {
         return;
     }
-    if (isFullscreen) {
-        if (!gone && target.rect == monitor.rect) {
-            return;
-        }
-        const std::string line =
-            gone ? "Monitor " + monitor.name + " is gone; full-screen moves to " + target.name + ", " +
-                       describe(target.rect)
-                 : "Full-screen follows monitor " + target.name + ", now " + describe(target.rect);
-        logMessage(line.c_str());
-        goFullscreen(target, false);
-        return;
-    }
-    // A window the game shrank to fit follows its free area as it changes (a
-    // panel that comes back after a mode change moves the middle); one of
-    // the size asked for moves only when it no longer fits.
     const ScreenRect rect = windowRect(target.rect);
-    const bool shrunk =
-        wantedWidth <= 0 || wantedHeight <= 0 || placed.width < wantedWidth || placed.height < wantedHeight;
-    if (!gone && inside(frameRect(), freeAreaOn(display, target.rect)) && !(shrunk && rect != placed)) {
+    const bool fitted = windowed.width <= 0 || windowed.height <= 0 || placed.width < windowed.width ||
+                        placed.height < windowed.height;
+    const bool fits = freeAreaOn(display, target.rect).contains(windowOnRoot(display, window).outer());
+    if (!gone && fits && !(fitted && rect != placed)) {
         monitor = target;
+        if (monitorsChanged) {
+            hold();
+        }
         return;
     }
     const std::string line = (gone ? "Monitor " + monitor.name + " is gone; the window moves to " + target.name
                                    : "The window is fitted into the free area of monitor " + target.name) +
-                             ", " + describe(rect);
-    logMessage(line.c_str());
-    goWindowed(target, false);
+                             ", " + describeRect(rect);
+    goWindowed(target, rect, false, line);
 }
 
-void WindowPlacement::goFullscreen(const Monitor& target, bool askManager) {
+void WindowPlacement::goFullscreen(const Monitor& target, bool askManager, const std::string& doneLine) {
     isFullscreen = true;
     monitor = target;
     // Free of size hints, so that the window manager can give the window
@@ -171,19 +218,20 @@ void WindowPlacement::goFullscreen(const Monitor& target, bool askManager) {
         if (askManager) {
             askForFullscreen(true);
         }
-        const int head = fullscreenHead(display, target.rect);
-        if (head >= 0) {
-            requestFullscreenMonitor(display, window, head);
-        }
+        askFullscreenMonitor(target);
     } else {
         setFullscreenState(display, window);
     }
     // A window manager that sized the window while its hints still fixed
     // the size (openbox) keeps that size until asked again.
     moveResize(target.rect);
-    if (askManager) {
-        const std::string line = "Full-screen on monitor " + target.name + ", " + describe(target.rect);
-        logMessage(line.c_str());
+    await(true, target.rect, doneLine);
+}
+
+void WindowPlacement::askFullscreenMonitor(const Monitor& target) {
+    const int head = fullscreenHead(display, target.rect);
+    if (head >= 0) {
+        requestFullscreenMonitor(display, window, head);
     }
 }
 
@@ -195,29 +243,35 @@ void WindowPlacement::askForFullscreen(bool on) {
     askedAt = std::chrono::steady_clock::now();
 }
 
-void WindowPlacement::goWindowed(const Monitor& target, bool askManager) {
+void WindowPlacement::goWindowed(const Monitor& target, const ScreenRect& rect, bool askManager,
+                                 const std::string& doneLine) {
     isFullscreen = false;
     monitor = target;
-    const ScreenRect rect = windowRect(target.rect);
     setNoMaximize(display, window);
     if (windowManagerRuns(display)) {
         if (askManager) {
             askForFullscreen(false);
         }
     } else {
-        XDeleteProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False));
+        clearFullscreenState(display, window);
     }
     // The window manager puts an unfullscreened window back where it was
     // before, which for a game started full-screen is the whole monitor.
     placeWindow(rect);
-    if (askManager) {
-        const std::string line = "A window on monitor " + target.name + ", " + describe(rect);
-        logMessage(line.c_str());
+    await(false, rect, doneLine);
+}
+
+// Where the player had the window, while that place is on a monitor;
+// otherwise centred in its monitor's free area.
+ScreenRect WindowPlacement::placeToReturnTo() {
+    if (!playerPlace.empty() && monitorAt(monitors, playerPlace.centreX(), playerPlace.centreY()) >= 0) {
+        return playerPlace;
     }
+    return windowRect(monitor.rect);
 }
 
 ScreenRect WindowPlacement::windowRect(const ScreenRect& on) {
-    return planWindow(false, wantedWidth, wantedHeight, on, freeAreaOn(display, on), frame());
+    return planWindow(windowed, on, freeAreaOn(display, on), frame());
 }
 
 const FrameExtents& WindowPlacement::frame() {
@@ -232,67 +286,24 @@ void WindowPlacement::placeWindow(const ScreenRect& rect) {
     setPlaceAndFixedSize(display, window, rect);
     moveResize(rect);
     placed = rect;
-    placingUntil = std::chrono::steady_clock::now() + StateAnswerTimeout;
-    placingAsks = 0;
 }
 
-void WindowPlacement::followConfigure() {
-    // A few asks at most, for a short while: after that a move is the
-    // player's, dragging the window.
-    const int MostAsks = 3;
-    if (isFullscreen || placingAsks >= MostAsks || std::chrono::steady_clock::now() > placingUntil) {
-        return;
-    }
-    const ScreenRect now = frameRect();
-    if (now.empty() || (now.x == placed.x && now.y == placed.y)) {
-        return;
-    }
-    // A size the window manager gave regardless of the hints (weston's
-    // maximize button) is its own: asking for the old one would undo it.
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width != placed.width ||
-        attributes.height != placed.height) {
-        return;
-    }
-    ++placingAsks;
-    moveResize(placed);
-}
-
-// The window with the frame the window manager put around it now.
-ScreenRect WindowPlacement::frameRect() {
-    XWindowAttributes attributes;
-    Window child = None;
-    int x = 0;
-    int y = 0;
-    if (!XGetWindowAttributes(display, window, &attributes) ||
-        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
-        return {};
-    }
-    const FrameExtents e = frameNow();
-    return {x - e.left, y - e.top, attributes.width + e.left + e.right, attributes.height + e.top + e.bottom};
-}
-
-FrameExtents WindowPlacement::frameNow() {
-    const std::vector<long> e = readCardinals(display, window, "_NET_FRAME_EXTENTS", 4);
-    if (e.empty()) {
-        return {};
-    }
-    return {static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]), static_cast<int>(e[3])};
-}
-
-Monitor WindowPlacement::monitorUnderWindow() {
-    const std::vector<Monitor> monitors = queryMonitors(display);
-    const ScreenRect now = frameRect();
-    for (const Monitor& m : monitors) {
-        if (!m.rect.empty() && m.rect.contains(now.x + now.width / 2, now.y + now.height / 2)) {
-            return m;
-        }
+Monitor WindowPlacement::monitorUnderWindow(const WindowOnRoot& where) const {
+    const ScreenRect outer = where.outer();
+    const int under = where.client.empty() ? -1 : monitorAt(monitors, outer.centreX(), outer.centreY());
+    if (under >= 0) {
+        return monitors[static_cast<std::size_t>(under)];
     }
     const int same = findMonitor(monitors, monitor);
     return same >= 0 ? monitors[static_cast<std::size_t>(same)] : gameMonitorOf(display, monitors);
 }
 
+// A rectangle of no size would be an X error (BadValue): there is nothing
+// to ask for then.
 void WindowPlacement::moveResize(const ScreenRect& rect) {
+    if (rect.empty()) {
+        return;
+    }
     XMoveResizeWindow(display, window, rect.x, rect.y, static_cast<unsigned>(rect.width),
                       static_cast<unsigned>(rect.height));
     XFlush(display);

@@ -30,16 +30,16 @@ int centred(int start, int room, int size) { return start + std::max(0, (room - 
 
 }  // namespace
 
-ScreenRect planWindow(bool fullscreen, int width, int height, const ScreenRect& monitor, const ScreenRect& workArea,
+ScreenRect planWindow(const WindowRequest& request, const ScreenRect& monitor, const ScreenRect& workArea,
                       const FrameExtents& frame) {
-    if (fullscreen) {
+    if (request.fullscreen) {
         return {monitor.x, monitor.y, std::max(monitor.width, MinWindowWidth),
                 std::max(monitor.height, MinWindowHeight)};
     }
     const ScreenRect room = workArea.empty() ? monitor : workArea;
     const int frameWidth = frame.left + frame.right;
     const int frameHeight = frame.top + frame.bottom;
-    const Size size = fitted(width, height, room.width - frameWidth, room.height - frameHeight);
+    const Size size = fitted(request.width, request.height, room.width - frameWidth, room.height - frameHeight);
     return {centred(room.x, room.width, size.width + frameWidth),
             centred(room.y, room.height, size.height + frameHeight), size.width, size.height};
 }

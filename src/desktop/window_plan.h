@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/window_request.h"
 #include "desktop/frame_extents.h"
 #include "desktop/monitors.h"
 
@@ -12,5 +13,5 @@
 // left by the frame is smaller: such a window starts at the room's corner.
 // The place is that of the frame's top left corner, as a window manager
 // places a window asking for it.
-ScreenRect planWindow(bool fullscreen, int width, int height, const ScreenRect& monitor, const ScreenRect& workArea,
+ScreenRect planWindow(const WindowRequest& request, const ScreenRect& monitor, const ScreenRect& workArea,
                       const FrameExtents& frame = {});

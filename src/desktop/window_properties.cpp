@@ -10,6 +10,7 @@
 
 #include "common/game_title.h"
 #include "desktop/screen_rect.h"
+#include "desktop/window_icon.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void setClientMachine(Display* display, Window window) {
 
 }  // namespace
 
-void setWindowIdentity(Display* display, Window window, const std::vector<unsigned long>& icon) {
+void setWindowIdentity(Display* display, Window window) {
     XClassHint classHint;
     classHint.res_name = const_cast<char*>(ClassInstance);
     classHint.res_class = const_cast<char*>(ClassName);
@@ -45,9 +46,7 @@ void setWindowIdentity(Display* display, Window window, const std::vector<unsign
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
                     XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(GameTitle), static_cast<int>(std::strlen(GameTitle)));
-    if (!icon.empty()) {
-        setCardinals(display, window, "_NET_WM_ICON", icon.data(), static_cast<int>(icon.size()));
-    }
+    setCardinals(display, window, "_NET_WM_ICON", WindowIconData, static_cast<int>(WindowIconDataLength));
     const unsigned long pid = static_cast<unsigned long>(getpid());
     setCardinals(display, window, "_NET_WM_PID", &pid, 1);
     setClientMachine(display, window);
@@ -87,17 +86,20 @@ void setPlaceOnly(Display* display, Window window, const ScreenRect& rect) {
 }
 
 void setNoMaximize(Display* display, Window window) {
-    // Motif's flags, functions, decorations, input mode, status. "All" in
-    // either field turns the others listed into those left out.
+    // Motif's flags, functions, decorations, input mode, status. Each field
+    // lists what the window has: openbox reads no "all but" form, and keeps
+    // a maximize button unless it is left off the list.
     const long UseFunctions = 1;
     const long UseDecorations = 2;
-    const long All = 1;
-    const long ResizeFunction = 2;
-    const long MaximizeFunction = 16;
-    const long ResizeHandles = 4;
-    const long MaximizeButton = 64;
-    const unsigned long hints[5] = {UseFunctions | UseDecorations, All | ResizeFunction | MaximizeFunction,
-                                    All | ResizeHandles | MaximizeButton, 0, 0};
+    const long MoveFunction = 4;
+    const long MinimizeFunction = 8;
+    const long CloseFunction = 32;
+    const long Border = 2;
+    const long Title = 8;
+    const long Menu = 16;
+    const long MinimizeButton = 32;
+    const unsigned long hints[5] = {UseFunctions | UseDecorations, MoveFunction | MinimizeFunction | CloseFunction,
+                                    Border | Title | Menu | MinimizeButton, 0, 0};
     const Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(display, window, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints),
                     5);
@@ -111,4 +113,8 @@ void setFullscreenState(Display* display, Window window) {
     const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&fullscreen), 1);
+}
+
+void clearFullscreenState(Display* display, Window window) {
+    XDeleteProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False));
 }

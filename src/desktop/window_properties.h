@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 struct _XDisplay;
 struct ScreenRect;
 
@@ -13,9 +11,9 @@ struct ScreenRect;
 
 // What desktops show and match the window by: WM_CLASS "quarrystone",
 // "Quarrystone"; _NET_WM_NAME "Quarrystone" (UTF-8); _NET_WM_ICON from
-// `icon` (left alone when empty); _NET_WM_PID with WM_CLIENT_MACHINE, the
+// the game's icon (window_icon.h); _NET_WM_PID with WM_CLIENT_MACHINE, the
 // pair a window manager needs to kill a hung client.
-void setWindowIdentity(_XDisplay* display, unsigned long window, const std::vector<unsigned long>& icon);
+void setWindowIdentity(_XDisplay* display, unsigned long window);
 
 // WM_PROTOCOLS lists WM_DELETE_WINDOW, so that a window manager closes the
 // window by asking instead of killing the connection.
@@ -40,3 +38,7 @@ void clearMotifHints(_XDisplay* display, unsigned long window);
 // Marks a window not yet mapped as full-screen (EWMH _NET_WM_STATE), which a
 // window manager honours as it maps it.
 void setFullscreenState(_XDisplay* display, unsigned long window);
+
+// Removes the window's _NET_WM_STATE: with no window manager to ask, the
+// game ends its own full-screen.
+void clearFullscreenState(_XDisplay* display, unsigned long window);

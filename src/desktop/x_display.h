@@ -16,8 +16,3 @@ using XDisplayPtr = std::unique_ptr<_XDisplay, XDisplayCloser>;
 // gets a few more tries. The game's X failure handlers (x_failures.h) are in
 // force before the connection makes its first request.
 XDisplayPtr openXDisplay();
-
-// True when a fresh connection to the display `name` opens within a moment:
-// the X server is there and answers. A server that accepts the connection
-// but never answers counts as gone; the probe is left behind then.
-bool displayAnswers(const char* name);

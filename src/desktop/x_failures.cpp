@@ -5,9 +5,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "common/log.h"
-#include "desktop/x_display.h"
+#include "desktop/display_probe.h"
 
 namespace {
 
@@ -81,9 +82,10 @@ void noteGameWindowGone() { windowFailed = true; }
 
 bool gameWindowFailed() { return windowFailed; }
 
-ReleaseOnDisplayLoss::ReleaseOnDisplayLoss(std::function<void()> release) { releaseBeforeExit = std::move(release); }
+ReleaseOnDisplayLoss::ReleaseOnDisplayLoss(std::function<void()> release)
+    : replaced(std::exchange(releaseBeforeExit, std::move(release))) {}
 
-ReleaseOnDisplayLoss::~ReleaseOnDisplayLoss() { releaseBeforeExit = nullptr; }
+ReleaseOnDisplayLoss::~ReleaseOnDisplayLoss() { releaseBeforeExit = std::move(replaced); }
 
 // _Exit rather than exit: handlers registered with atexit (the GL library's
 // among them) would talk to a dead display again, and the engine's state may
@@ -98,13 +100,14 @@ void endAtOnce(int status) {
 XRequestTrap::XRequestTrap(_XDisplay* connection) : display(connection) {
     // Errors of requests made before belong to whoever made them.
     XSync(display, False);
-    trapCaught = false;
-    trapActive = true;
+    outerCaught = trapCaught.exchange(false);
+    outerActive = trapActive.exchange(true);
 }
 
 XRequestTrap::~XRequestTrap() {
     XSync(display, False);
-    trapActive = false;
+    trapCaught = outerCaught;
+    trapActive = outerActive;
 }
 
 bool XRequestTrap::failed() {

@@ -35,14 +35,17 @@ void noteGameWindowGone();
 bool gameWindowFailed();
 
 // What to free before the process ends on a lost connection (the sound
-// device), for as long as this lives: whoever sets it holds it, and it is
-// cleared when they go.
+// device), for as long as this lives: whoever sets it holds it, and the one
+// it replaced is back when they go.
 class ReleaseOnDisplayLoss {
 public:
     explicit ReleaseOnDisplayLoss(std::function<void()> release);
     ~ReleaseOnDisplayLoss();
     ReleaseOnDisplayLoss(const ReleaseOnDisplayLoss&) = delete;
     ReleaseOnDisplayLoss& operator=(const ReleaseOnDisplayLoss&) = delete;
+
+private:
+    std::function<void()> replaced;
 };
 
 // Ends the process at once with `status`, after the release of a living
@@ -50,8 +53,8 @@ public:
 [[noreturn]] void endAtOnce(int status);
 
 // Checks the requests made on the game's connection during its life: their
-// errors are recorded here instead of reaching the handler above. Traps do
-// not nest.
+// errors are recorded here instead of reaching the handler above. A trap set
+// inside another puts the outer one back as it ends.
 class XRequestTrap {
 public:
     explicit XRequestTrap(_XDisplay* display);
@@ -65,4 +68,6 @@ public:
 
 private:
     _XDisplay* display;
+    bool outerActive;
+    bool outerCaught;
 };

@@ -93,10 +93,10 @@ TEST_F(ScreenFlow, MusicOnSetsTheVolumeExactly) {
     game.click(GuiIdOptions);
     game.click(GuiIdMusicOn);
     EXPECT_FALSE(musicBox()->isChecked());
-    EXPECT_EQ(qs_audio_stream_volume(), 0u);
+    EXPECT_EQ(audioStreamVolume(), 0u);
     game.click(GuiIdMusicOn);
     EXPECT_TRUE(musicBox()->isChecked());
-    EXPECT_EQ(qs_audio_stream_volume(), 10000u);
+    EXPECT_EQ(audioStreamVolume(), 10000u);
 }
 
 // A clicked button keeps the keyboard focus after its screen is left, and
@@ -155,7 +155,7 @@ TEST_F(ScreenFlow, TheKeyboardAlonePlaysTheMenuAndTheOptions) {
     }
     game.key(KEY_SPACE, false);
     EXPECT_FALSE(musicBox()->isChecked());
-    EXPECT_EQ(qs_audio_stream_volume(), 0u);
+    EXPECT_EQ(audioStreamVolume(), 0u);
     EXPECT_EQ(game.screen(), ScreenOptions);
 
     tap(KEY_TAB);

@@ -15,10 +15,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -187,7 +189,7 @@ protected:
     }
 
     static bool waitForLoss(int seconds) {
-        return waitFor([] { return qs_audio_stats().deviceLosses >= 1; }, seconds);
+        return waitFor([] { return audioStats().deviceLosses >= 1; }, seconds);
     }
 
     // Waits until the device behind the link has played `seconds` of output.
@@ -330,7 +332,7 @@ TEST_F(LostDevice, FreeDoesNotWaitForTheNextAttempt) {
     BASS_ChannelPlay(stream, TRUE);
     ASSERT_TRUE(waitForLoss(10));
     pointLinkAt(dir.path() + "/no_such_dir/out.raw");
-    ASSERT_TRUE(waitFor([] { return qs_audio_stats().failedReopens >= 1; }, 10));
+    ASSERT_TRUE(waitFor([] { return audioStats().failedReopens >= 1; }, 10));
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(BASS_Free(), TRUE);
@@ -352,9 +354,9 @@ TEST(BassLayer, RejectsFilesThatAreNotMp3Audio) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(openFile(fifo), 0u) << "a FIFO with no writer, returned at once";
     EXPECT_EQ(BASS_StreamCreateFile(FALSE, nullptr, 0, 0, 0), 0u);
-    EXPECT_EQ(qs_audio_stream_count(), 0);
+    EXPECT_EQ(audioStreamCount(), 0);
     EXPECT_NE(openFile(fixture("loop44_stereo.mp3")), 0u);
-    EXPECT_EQ(qs_audio_stream_count(), 1);
+    EXPECT_EQ(audioStreamCount(), 1);
     BASS_Free();
 }
 
@@ -375,34 +377,36 @@ TEST(BassLayer, RefusesBadHandlesOptionsAndASecondInit) {
     EXPECT_EQ(BASS_SetConfig(0, 1), FALSE);
     EXPECT_EQ(BASS_SetConfig(6, 1), FALSE);
     EXPECT_EQ(BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 20000), TRUE);
-    EXPECT_EQ(qs_audio_stream_volume(), 10000u) << "clamped";
+    EXPECT_EQ(audioStreamVolume(), 10000u) << "clamped";
     EXPECT_EQ(BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 2500), TRUE);
-    EXPECT_EQ(qs_audio_stream_volume(), 2500u);
+    EXPECT_EQ(audioStreamVolume(), 2500u);
 
     EXPECT_EQ(BASS_Free(), TRUE);
     EXPECT_EQ(BASS_Free(), FALSE) << "nothing left to free";
     EXPECT_EQ(BASS_ChannelPlay(h, TRUE), FALSE) << "streams go with the device";
 
     ASSERT_EQ(initDefault(), TRUE) << "can open again after a free";
-    EXPECT_EQ(qs_audio_stream_volume(), 10000u) << "a fresh device starts at full volume";
-    EXPECT_EQ(qs_audio_stream_count(), 0);
+    EXPECT_EQ(audioStreamVolume(), 10000u) << "a fresh device starts at full volume";
+    EXPECT_EQ(audioStreamCount(), 0);
     BASS_Free();
 }
 
 // A sound server that does not answer at start-up (frozen): SDL's disk
 // driver opening a FIFO that nobody reads waits the same way. The start
-// gives up after two seconds; the open left behind undoes itself once it
-// returns, and only then can a device open anew.
+// gives up after two seconds and fails; the open it left waiting undoes
+// itself once the FIFO is read, and a later start then succeeds.
 TEST(BassLayer, InitGivesUpOnADeviceThatDoesNotAnswer) {
     ScratchDir dir;
     const std::string fifo = dir.path() + "/device";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     recordTo(fifo);
+    testing::internal::CaptureStdout();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(initDefault(), FALSE);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(1900)) << "gave up early";
     EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_EQ(openFile(fixture("loop44_stereo.mp3"), BASS_SAMPLE_LOOP), 0u) << "a stream without a device";
 
     useDummyDevice();
     EXPECT_EQ(initDefault(), FALSE) << "opened while SDL still waits for the last device";
@@ -422,9 +426,11 @@ TEST(BassLayer, InitGivesUpOnADeviceThatDoesNotAnswer) {
             sleepMs(20);
     }
     EXPECT_TRUE(opened) << "the open left behind never undid itself";
-    EXPECT_EQ(qs_audio_stream_volume(), 10000u);
+    EXPECT_EQ(audioStreamVolume(), 10000u);
     BASS_Free();
     reader.join();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "")
+        << "a failed start is the player's one line, not the layer's";
 }
 
 std::string threadName(const std::string& task) {
@@ -540,14 +546,18 @@ size_t threadCount() {
 TEST_P(NoDevice, InitFailsAndEveryLaterCallIsHarmless) {
     const size_t threadsBefore = threadCount();
     EXPECT_EQ(initDefault(), FALSE);
-    EXPECT_EQ(threadCount(), threadsBefore) << "nothing waits for a device that never opened";
+    // A start that failed leaves nothing behind that goes on trying.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (threadCount() != threadsBefore && std::chrono::steady_clock::now() < end)
+        sleepMs(20);
+    EXPECT_EQ(threadCount(), threadsBefore) << "something waits for a device that never opened";
     EXPECT_EQ(openFile(fixture("loop44_stereo.mp3"), BASS_SAMPLE_LOOP), 0u);
     EXPECT_EQ(BASS_ChannelPlay(1, TRUE), FALSE);
     EXPECT_EQ(BASS_ChannelPlay(0, FALSE), FALSE);
     EXPECT_EQ(BASS_ChannelStop(1), FALSE);
     EXPECT_EQ(BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 0), FALSE);
     EXPECT_EQ(BASS_Free(), FALSE);
-    EXPECT_EQ(qs_audio_stream_count(), 0);
+    EXPECT_EQ(audioStreamCount(), 0);
 
     // The failed attempt left SDL's audio closed, so a working device opens.
     unsetenv("AUDIODEV");

@@ -3,6 +3,7 @@
 #include "audio/audio_inspect.h"
 #include "audio_test_support.h"
 #include "audio/music_player.h"
+#include "common/file_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 
 using namespace qs_test;
@@ -101,10 +103,10 @@ TEST_F(MusicPlayerTest, VolumeZeroFadesToSilenceWhileTheMusicMovesOn) {
         p.play(true);
         sleepMs(400);
         p.setVolume(0.0f);
-        atZero = qs_audio_stream_volume();
+        atZero = audioStreamVolume();
         sleepMs(400);
         p.setVolume(1.0f);
-        atFull = qs_audio_stream_volume();
+        atFull = audioStreamVolume();
         sleepMs(400);
     });
     EXPECT_EQ(atZero, 0u);
@@ -153,15 +155,16 @@ TEST_F(MusicPlayerTest, SetVolumeMapsLevelsOntoTheStreamVolume) {
     };
     for (Case c : {Case{1.0f, 10000}, Case{0.0f, 0}, Case{0.5f, 5000}, Case{0.25f, 2500}, Case{1.5f, 10000}}) {
         player.setVolume(c.level);
-        EXPECT_EQ(qs_audio_stream_volume(), c.volume) << c.level;
+        EXPECT_EQ(audioStreamVolume(), c.volume) << c.level;
     }
 }
 
 struct BadMusic {
     const char* name;
     std::function<void(const ScratchDir&)> prepare;
-    // Anything but a regular file is named in one line of its own.
-    const char* line = "";
+    // A file refused for its kind or size is named in one line; one that is
+    // missing, unreadable or no MP3 plays nothing without a word.
+    std::string line = "";
 };
 
 const char* const kNotRegular = "sound/music.mp3 is not a regular file; playing no music\n";
@@ -175,7 +178,7 @@ TEST_P(MusicPlayerWithBadFile, StaysSilentWithoutAStream) {
     Session s = runPlayer(GetParam().prepare, [&](MusicPlayer& p) {
         p.play(true);
         p.setVolume(1.0f);
-        streams = qs_audio_stream_count();
+        streams = audioStreamCount();
         sleepMs(300);
         p.stop();
     });
@@ -191,6 +194,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadMusic{"Missing", [](const ScratchDir&) {}}, BadMusic{"Text", withMusic(fixture("not_mp3.txt"))},
         BadMusic{"RandomBytes", withMusic(fixture("random7.bin"))},
         BadMusic{"Empty", withMusic(fixture("empty.bin"))},
+        BadMusic{"DanglingLink",
+                 [](const ScratchDir& dir) {
+                     std::filesystem::create_directories(dir.path() + "/sound");
+                     std::filesystem::create_symlink(dir.path() + "/gone.mp3", dir.path() + "/sound/music.mp3");
+                 }},
+        // A sparse file: no disk is spent, and nothing of it may be read.
+        BadMusic{
+            "PastTheLimit",
+            [](const ScratchDir& dir) {
+                dir.place(fixture("loop44_stereo.mp3"), "sound/music.mp3");
+                std::filesystem::resize_file(dir.path() + "/sound/music.mp3", MaxMusicFileBytes + 1);
+            },
+            "sound/music.mp3 is larger than " + std::to_string(MaxMusicFileBytes) + " bytes; playing no music\n"},
         BadMusic{"Directory",
                  [](const ScratchDir& dir) { std::filesystem::create_directories(dir.path() + "/sound/music.mp3"); },
                  kNotRegular},
@@ -206,13 +222,17 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const ScratchDir& dir) { dir.place(fixture("loop44_stereo.mp3"), "other/sound/music.mp3"); }}),
     [](const testing::TestParamInfo<BadMusic>& info) { return std::string(info.param.name); });
 
+// With no device the music is kept for one to come (the layer goes on
+// trying): every call still goes through, and the destructor ends it all.
 TEST(MusicPlayerNoDevice, LogsOneErrorLineAndIgnoresLaterCalls) {
     ScratchDir dir;
     dir.place(fixture("loop44_stereo.mp3"), "sound/music.mp3");
     useNoDevice();
     testing::internal::CaptureStdout();
+    int streams = -1;
     {
         MusicPlayer player;
+        streams = audioStreamCount();
         player.play(true);
         player.setVolume(0.0f);
         player.setVolume(1.0f);
@@ -220,7 +240,8 @@ TEST(MusicPlayerNoDevice, LogsOneErrorLineAndIgnoresLaterCalls) {
         player.play(false);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), kFailed);
-    EXPECT_EQ(qs_audio_stream_count(), 0);
+    EXPECT_EQ(streams, 0) << "a stream opened without a device";
+    EXPECT_EQ(audioStreamCount(), 0);
 }
 
 }  // namespace

@@ -11,16 +11,23 @@ wedged server or a stalled Bluetooth sink leaves it) never holds the game:
                             logs the loss; SIGTERM ends it within 2 s
   frozen during play,       the same, before the game has noticed the loss
   SIGTERM at once
+  frozen before the start,  the start fails with its one line, and the
+  then let go               game runs without music as a failed start
+                            does, also once the server answers: what the
+                            start left waiting closes quietly
+  no server at the start,   the same once a server is started
+  one started later
 
 Each ends with status 143. The server runs again (SIGCONT) whatever happens."""
 import signal
 import sys
 import time
 
+from game_sources import exit_statuses
 from qs_check import E2EFailure, check, wait_until
 from qs_flows import argument_parser
 from qs_session import Session, settings_text
-from qs_sound import DEVICE_LOST, SoundServer
+from qs_sound import DEVICE_BACK, DEVICE_LOST, RATE, SILENT_RMS, SoundServer
 
 BASS_OK = "BASS was successfully initialized"
 BASS_FAILED = "ERROR: BASS initialization failed"
@@ -45,7 +52,7 @@ def sigterm_ends_game(game):
         status = game.wait_exit(STOP_WITHIN)
     except E2EFailure:
         raise E2EFailure("SIGTERM did not end the game within %.0f s; log:\n%s" % (STOP_WITHIN, game.log()))
-    check(status == 128 + signal.SIGTERM, "SIGTERM ended the game with status %s; log:\n%s" % (status, game.log()))
+    check(status == exit_statuses()["SignalBase"] + signal.SIGTERM, "SIGTERM ended the game with status %s; log:\n%s" % (status, game.log()))
     return time.monotonic() - sent
 
 
@@ -63,25 +70,49 @@ def to_title_playing(server, game):
     check(BASS_OK in game.log(), "the sound device did not open")
 
 
+def silent_after_a_failed_start(answer):
+    """The game started without a device; `answer` lets the server answer.
+    The game goes on as it started, without music and without a word more."""
+    def steps(server, game):
+        to_menu_silent(server, game)
+        answer(server)
+        start = server.recorded_frames()
+        # Three seconds of what the server plays: long enough for the start
+        # left waiting to get its answer and close.
+        wait_until(lambda: server.recorded_frames() - start >= 3 * RATE, 30, 0.1, "3 s recorded from the server")
+        check(game.running(), "the game ended when the server answered; log:\n%s" % game.log())
+        level = server.level_since(start)
+        check(level < SILENT_RMS, "music (RMS %.1f) after a start that failed" % level)
+        log = game.log()
+        check(log.count(BASS_FAILED) == 1 and DEVICE_BACK not in log and DEVICE_LOST not in log,
+              "not the one failure line alone; log:\n%s" % log)
+    return steps
+
+
+FROZEN, ABSENT = "frozen", "absent"
 CASES = [
-    # name, frozen before the start, what happens before SIGTERM
-    ("frozen before the start", True, to_menu_silent),
-    ("frozen before the start, SIGTERM on the splash", True, lambda server, game: None),
-    ("frozen during play", False, lambda server, game: (
+    # name, the server at the start, what happens before SIGTERM
+    ("frozen before the start", FROZEN, to_menu_silent),
+    ("frozen before the start, SIGTERM on the splash", FROZEN, lambda server, game: None),
+    ("frozen during play", None, lambda server, game: (
         to_title_playing(server, game), server.freeze(),
         wait_until(lambda: DEVICE_LOST in game.log(), 20, 0.1, "the game to notice the frozen server"))),
-    ("frozen during play, SIGTERM at once", False, lambda server, game: (
+    ("frozen during play, SIGTERM at once", None, lambda server, game: (
         to_title_playing(server, game), server.freeze())),
+    ("frozen before the start, then let go", FROZEN, silent_after_a_failed_start(FrozenServer.thaw)),
+    ("no server at the start, one started later", ABSENT, silent_after_a_failed_start(FrozenServer.come_back)),
 ]
 
 
-def run_case(args, frozen_at_start, before_sigterm):
+def run_case(args, at_start, before_sigterm):
     server = FrozenServer()
     try:
         with Session(args.game_dir, args.assets_dir, screen=(1024, 768), settings=settings_text(1024, 768),
                      env=server.game_env(), dummy_audio=False) as game:
-            if frozen_at_start:
+            if at_start == FROZEN:
                 server.freeze()
+            elif at_start == ABSENT:
+                server.go_away()
             game.start(timeout=15)
             before_sigterm(server, game)
             return sigterm_ends_game(game)
@@ -93,9 +124,9 @@ def run_case(args, frozen_at_start, before_sigterm):
 def main():
     args = argument_parser(__doc__.split("\n\n")[0]).parse_args()
     failed = []
-    for name, frozen_at_start, before_sigterm in CASES:
+    for name, at_start, before_sigterm in CASES:
         try:
-            took = run_case(args, frozen_at_start, before_sigterm)
+            took = run_case(args, at_start, before_sigterm)
             print("PASS %s: SIGTERM ended the game in %.2f s" % (name, took), flush=True)
         except E2EFailure as failure:
             print("FAIL %s: %s" % (name, failure), flush=True)

@@ -19,6 +19,7 @@ import numpy as np
 
 
 from desktop_checks import check_managed, check_others_can_grab, wait_exit_status
+from game_sources import exit_statuses
 from qs_check import E2EFailure, check, wait_until
 from qs_flows import parse_args, run_flows
 from qs_screens import colour_mask
@@ -88,7 +89,7 @@ def flow_sigterm_own_size(args, _):
         check(len(said) == 1, "the log should say once that the settings' size is for windowed play; it says %s"
               % said)
         os.kill(s.proc.pid, signal.SIGTERM)
-        wait_exit_status(s, 128 + signal.SIGTERM, "SIGTERM")
+        wait_exit_status(s, exit_statuses()["SignalBase"] + signal.SIGTERM, "SIGTERM")
         check_modes(s, before, "after SIGTERM")
 
 

@@ -48,33 +48,33 @@ TEST(GameMonitor, PrimaryThenUnderThePointerThenTheFirst) {
 
 TEST(WindowPlan, FullScreenIsTheWholeMonitorWhateverTheSize) {
     const ScreenRect work{2560, 30, 1920, 1050};
-    expectRect(planWindow(true, 1024, 768, Side.rect, work), Side.rect);
-    expectRect(planWindow(true, 0, 0, Side.rect, work), Side.rect);
+    expectRect(planWindow(WindowRequest{true, 1024, 768}, Side.rect, work), Side.rect);
+    expectRect(planWindow(WindowRequest{true, 0, 0}, Side.rect, work), Side.rect);
 }
 
 TEST(WindowPlan, AWindowIsCentredInTheWorkAreaAndFittedToIt) {
     // A panel along the top of the side monitor.
     const ScreenRect work{2560, 30, 1920, 1050};
-    expectRect(planWindow(false, 1280, 720, Side.rect, work), {2560 + 320, 30 + 165, 1280, 720});
+    expectRect(planWindow(WindowRequest{false, 1280, 720}, Side.rect, work), {2560 + 320, 30 + 165, 1280, 720});
     // Too high for the panel's leftover: as high as the work area, and as
     // much narrower as keeps its 16:9.
-    expectRect(planWindow(false, 1920, 1080, Side.rect, work), {2560 + 27, 30, 1866, 1050});
+    expectRect(planWindow(WindowRequest{false, 1920, 1080}, Side.rect, work), {2560 + 27, 30, 1866, 1050});
     // Twice too large both ways: half of it, still 16:9.
-    expectRect(planWindow(false, 3840, 2160, Wide.rect, {}), {0, 0, 2560, 1440});
+    expectRect(planWindow(WindowRequest{false, 3840, 2160}, Wide.rect, {}), {0, 0, 2560, 1440});
     // No size asked for: the whole work area; one side asked: that side.
-    expectRect(planWindow(false, 0, 0, Side.rect, work), work);
-    expectRect(planWindow(false, 800, 0, Side.rect, work), {2560 + 560, 30, 800, 1050});
+    expectRect(planWindow(WindowRequest{false, 0, 0}, Side.rect, work), work);
+    expectRect(planWindow(WindowRequest{false, 800, 0}, Side.rect, work), {2560 + 560, 30, 800, 1050});
     // No work area known: the monitor stands in.
-    expectRect(planWindow(false, 1280, 720, Side.rect, {}), {2560 + 320, 180, 1280, 720});
+    expectRect(planWindow(WindowRequest{false, 1280, 720}, Side.rect, {}), {2560 + 320, 180, 1280, 720});
 }
 
 TEST(WindowPlan, TheWindowManagersFrameFitsInTheWorkAreaToo) {
     const ScreenRect work{0, 40, 2560, 1400};
     const FrameExtents frame{1, 1, 20, 1};  // a title bar and thin borders
     // Fitted: the frame's outer width is the work area's, the shape the one asked.
-    expectRect(planWindow(false, 5000, 2000, Wide.rect, work, frame), {0, 40 + 178, 2558, 1023});
+    expectRect(planWindow(WindowRequest{false, 5000, 2000}, Wide.rect, work, frame), {0, 40 + 178, 2558, 1023});
     // Room to spare: the framed window is centred, its frame's corner placed.
-    expectRect(planWindow(false, 1280, 720, Wide.rect, work, frame), {639, 40 + 329, 1280, 720});
+    expectRect(planWindow(WindowRequest{false, 1280, 720}, Wide.rect, work, frame), {639, 40 + 329, 1280, 720});
 }
 
 // A frame as large as the work area, or a monitor smaller than the smallest
@@ -99,12 +99,12 @@ TEST(WindowPlan, NeverBelowTheSmallestWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fullscreen ? "full-screen" : "window");
-        expectRect(planWindow(c.fullscreen, 0, 0, c.monitor, c.work, c.frame), c.want);
-        expectRect(planWindow(c.fullscreen, 1, 1, c.monitor, c.work, c.frame), c.want);
+        expectRect(planWindow(WindowRequest{c.fullscreen, 0, 0}, c.monitor, c.work, c.frame), c.want);
+        expectRect(planWindow(WindowRequest{c.fullscreen, 1, 1}, c.monitor, c.work, c.frame), c.want);
     }
     // Only the height is short: the window shrinks as a whole, here down to
     // the smallest window.
-    expectRect(planWindow(false, 800, 600, Wide.rect, {0, 1100, 2560, 340}), {1020, 1100, 520, 400});
+    expectRect(planWindow(WindowRequest{false, 800, 600}, Wide.rect, {0, 1100, 2560, 340}), {1020, 1100, 520, 400});
 }
 
 TEST(ScreenRects, IntersectionIsEmptyWhenTheyDoNotMeet) {

@@ -10,11 +10,14 @@ import signal
 import subprocess
 import sys
 
+from game_sources import exit_statuses
 from qs_check import check, wait_until
 from qs_flows import parse_args, reach_title, run_flows, session
 from qs_geometry import MENU_BUTTONS, backdrop_rect
 from qs_screens import CLEAR_COLOUR, colour_mask
 from qs_session import break_asset, settings_text
+
+STATUS = exit_statuses()
 
 SETTINGS_SIZE = (1280, 720)
 
@@ -24,7 +27,7 @@ def flow_close_on_title(args, size):
         reach_title(s)
         s.close_request()
         status = s.wait_exit(30)
-        check(status == 0, "a close request on the title ended the game with status %s" % status)
+        check(status == STATUS["Played"], "a close request on the title ended the game with status %s" % status)
         check(s.find_window() is None, "the game window is still there after the exit")
 
 
@@ -49,7 +52,7 @@ def flow_settings_window(args, size):
         s.wait_backdrop("title", 30)
         s.close_request()
         status = s.wait_exit(30)
-        check(status == 0, "a close request ended the game with status %s" % status)
+        check(status == STATUS["Played"], "a close request ended the game with status %s" % status)
 
 
 def flow_sizes_asked(args, size):
@@ -79,7 +82,7 @@ def flow_opengl_driver(args, size):
         s.wait_backdrop("game", 15, "the character sheet on the OpenGL renderer")
         s.close_request()
         status = s.wait_exit(30)
-        check(status == 0, "a close request ended the OpenGL game with status %s" % status)
+        check(status == STATUS["Played"], "a close request ended the OpenGL game with status %s" % status)
         log = s.log()
     check("Using renderer: OpenGL" in log and "software renderer" not in log,
           "the game did not render with OpenGL; log:\n" + log)
@@ -93,7 +96,7 @@ def flow_without_music(args, size):
         s.wait_backdrop("menu", 15, "the menu without the music file")
         s.close_request()
         status = s.wait_exit(30)
-        check(status == 0, "without the music the game ended with status %s" % status)
+        check(status == STATUS["Played"], "without the music the game ended with status %s" % status)
 
 
 def flow_stop_signals(args, size):
@@ -104,8 +107,8 @@ def flow_stop_signals(args, size):
             reach_title(s)
             s.proc.send_signal(sig)
             status = s.wait_exit(30)
-            check(status == 128 + sig, "%s ended the game with status %s, expected %d" % (
-                sig.name, status, 128 + sig))
+            want = STATUS["SignalBase"] + sig
+            check(status == want, "%s ended the game with status %s, expected %d" % (sig.name, status, want))
             check(s.find_window() is None, "the game window is still there after %s" % sig.name)
 
 
@@ -153,7 +156,7 @@ def flow_no_display(args, size):
         subprocess.run(["rm", "-rf", workdir])
     out = result.stdout.decode("utf-8", "replace")
     errors = [line for line in out.splitlines() if line.startswith("ERROR:")]
-    check(result.returncode == 1, "without a display the game exited with %s" % result.returncode)
+    check(result.returncode == STATUS["CannotOpen"], "without a display the game exited with %s" % result.returncode)
     check(len(errors) == 1, "without a display the game printed %d ERROR lines:\n%s" % (len(errors), out))
 
 

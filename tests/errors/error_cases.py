@@ -22,8 +22,10 @@ import time
 import traceback
 import zipfile
 
+from game_sources import exit_statuses, file_limits, smallest_window
 from qs_check import E2EFailure, check
 from qs_flows import argument_parser
+from qs_hostile_files import GiB, MiB, forged_size, png_header_claiming, replaced_entry, zeros
 from qs_screens import BACKDROPS
 from qs_session import Session, break_asset, settings_text
 from menu_walk import MenuWalk
@@ -38,7 +40,7 @@ PLANE_FALLBACK = "The plane mesh is missing or empty; building the backdrop plan
 FONT_FALLBACK = "The game font could not be loaded; using the built-in font"
 GL_FALLBACK = "OpenGL is not available; using the software renderer"
 SCREEN_SIZE = "Window size %d x %d" % SCREEN
-SMALLEST = (520, 400)
+SMALLEST = smallest_window()
 RAISED = "The window is raised to the smallest that shows every screen: %d x %d" % SMALLEST
 BASS_OK = "BASS was successfully initialized"
 BASS_FAILED = "ERROR: BASS initialization failed"
@@ -47,21 +49,24 @@ NOT_REGULAR = "data/settings.dat is not a regular file; using the default settin
 # A FIFO in place of each kind of loose asset the game asks the engine for,
 # at the 1024 x 768 screen's font and checkmark.
 LOOSE_FIFOS = ("images/title_screen.png", "meshes/plane_1920x1200.3ds", "fonts/font_comic_16_0.png",
-               "icons/checkmark_24.png", "icons/app_icon_32.png")
+               "icons/checkmark_24.png")
 LOOSE_FIFO_LINES = tuple("%s is not a regular file; the game goes on without it" % name for name in LOOSE_FIFOS)
 ARCHIVE_NOT_REGULAR = "resources.zip is not a regular file; looking for the assets as loose files"
 MUSIC_NOT_REGULAR = "sound/music.mp3 is not a regular file; playing no music"
 
 
 class Case:
+    """memory: "baseline" records the peak memory (VmHWM) of a start to the
+    menu; "bounded" holds it within MEMORY_BOUND of that baseline."""
+
     def __init__(self, name, expect="menu", settings=None, prepare=None, env=None, screen=SCREEN,
                  window=None, missing=(), log_has=(), log_lacks=(), log_once=(), errors=0, unprivileged=False,
-                 before=None):
+                 before=None, memory=None):
         self.name, self.expect, self.settings, self.prepare = name, expect, settings, prepare
         self.env, self.screen, self.window, self.missing = env, screen, window, missing
         self.log_has, self.log_lacks, self.log_once = log_has, log_lacks, log_once
         self.errors = 1 if expect == "error" else errors
-        self.unprivileged, self.before = unprivileged, before
+        self.unprivileged, self.before, self.memory = unprivileged, before, memory
 
 
 # ---------------------------------------------------------------- settings
@@ -235,7 +240,7 @@ def archive_cases(game_dir, assets_dir):
              **no_assets),
         Case("resources.zip truncated to half", prepare=replace_archive(game_dir, read_head(0.5)),
              missing=[s for s in lost if s], log_has=(PLANE_FALLBACK,)),
-        # Read by the window icon's device and by the game's: one line.
+        # Checked once, before the engine is given it: one line.
         Case("resources.zip a FIFO", prepare=fifo_in_place_of("resources.zip"), missing=ALL_SCREENS,
              log_has=no_assets["log_has"] + (ARCHIVE_NOT_REGULAR,), log_once=(ARCHIVE_NOT_REGULAR,)),
         # Each asset the engine would open is looked at first: a FIFO is as
@@ -263,8 +268,6 @@ def entry_cases(game_dir, how):
                 log_has = (FONT_FALLBACK,)
         elif name.startswith("icons/checkmark_"):
             screen = CHECK_SCREENS[base.split("_")[1].split(".")[0]]
-        # A window icon missing or broken leaves that size out of the
-        # window's icon; any screen size shows whether the game minds.
         elif name.startswith("meshes/"):
             log_has = (PLANE_FALLBACK,)
         shown = entry_screen(name)
@@ -272,6 +275,103 @@ def entry_cases(game_dir, how):
         cases.append(Case("%s %s" % (name, how), prepare=prepare, screen=screen,
                           missing=(shown,) if shown else (), log_has=log_has))
     return cases
+
+
+# ---------------------------------------------------------------- bounded
+
+LIMITS = file_limits()
+# Whatever the files hold, the start may take this much more memory than a
+# normal one at most.
+MEMORY_BOUND = 1.2
+GOES_ON = "the game goes on without it"
+
+
+def too_large(name, limit):
+    return "%s is larger than %d bytes; %s" % (name, limit, GOES_ON)
+
+
+def hostile_archive(game_dir, make):
+    """resources.zip replaced by make(its bytes)."""
+    return replace_archive(game_dir, lambda path: make(open(path, "rb").read()))
+
+
+def sparse_file(name, size):
+    """A file of `size` zero bytes that takes no disk."""
+    def prepare(workdir):
+        break_asset(workdir, name.split("/")[0])
+        path = os.path.join(workdir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.truncate(size)
+    return prepare
+
+
+def bounded_cases(game_dir):
+    """Forged sizes, zip bombs and huge files: each refused (or, the settings,
+    cut) with one line, the menu walked, within MEMORY_BOUND of the memory
+    of a normal start. The first case is that normal start."""
+    title = "images/title_screen.png"
+    font = "fonts/font_comic_16.xml"
+    mesh = "meshes/plane_1920x1200.3ds"
+    # The checkmark the normal start's screen uses.
+    icon = "icons/checkmark_24.png"
+    image_bytes, image_pixels = LIMITS["ScreenImageLimit"]
+    bounded = dict(memory="bounded")
+    return [
+        Case("normal start", memory="baseline"),
+        Case("font XML size forged to 0xF0000000", prepare=hostile_archive(
+            game_dir, lambda a: forged_size(a, font, size=0xF0000000)),
+            log_has=(too_large(font, LIMITS["FontXmlLimit"][0]), FONT_FALLBACK), **bounded),
+        Case("title image size with bit 30 flipped", prepare=hostile_archive(
+            game_dir, lambda a: forged_size(a, title, flip_bit=30)),
+            missing=("title",), log_has=(too_large(title, image_bytes),), **bounded),
+        Case("title image a 1 GiB zip bomb", prepare=hostile_archive(
+            game_dir, lambda a: replaced_entry(a, title, zeros(GiB))),
+            missing=("title",), log_has=(too_large(title, image_bytes),), **bounded),
+        Case("mesh a 1 GiB zip bomb", prepare=hostile_archive(game_dir, lambda a: replaced_entry(a, mesh, zeros(GiB))),
+             log_has=(too_large(mesh, LIMITS["MeshLimit"][0]), PLANE_FALLBACK), **bounded),
+        Case("checkmark a 1 GiB zip bomb", prepare=hostile_archive(
+            game_dir, lambda a: replaced_entry(a, icon, zeros(GiB))),
+            log_has=(too_large(icon, LIMITS["IconLimit"][0]),), **bounded),
+        Case("font XML a 256 MiB zip bomb", prepare=hostile_archive(
+            game_dir, lambda a: replaced_entry(a, font, zeros(256 * MiB))),
+            log_has=(too_large(font, LIMITS["FontXmlLimit"][0]), FONT_FALLBACK), **bounded),
+        Case("title image declaring 65535 x 65535 pixels", prepare=hostile_archive(
+            game_dir, lambda a: replaced_entry(a, title, lambda f: f.write(png_header_claiming(65535, 65535)))),
+            missing=("title",),
+            log_has=("%s is not a PNG image of at most %d pixels; %s" % (title, image_pixels, GOES_ON),), **bounded),
+        Case("a 512 MiB settings file", prepare=sparse_file("data/settings.dat", 512 * MiB), window=SCREEN,
+             log_has=("data/settings.dat is longer than %d bytes; only its start is read"
+                      % LIMITS["MaxSettingsFileBytes"],), **bounded),
+        Case("music past its limit", prepare=sparse_file("sound/music.mp3", LIMITS["MaxMusicFileBytes"] + 1),
+             log_has=(BASS_OK, "sound/music.mp3 is larger than %d bytes; playing no music"
+                      % LIMITS["MaxMusicFileBytes"]), **bounded),
+    ]
+
+
+def vm_hwm_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise E2EFailure("no VmHWM for the game")
+
+
+# The normal start's peak, once the group's first case has run.
+BASELINE_KB = []
+
+
+def check_memory(case, pid):
+    peak = vm_hwm_kb(pid)
+    if case.memory == "baseline":
+        BASELINE_KB[:] = [peak]
+        print("  normal start: peak %d kB" % peak, flush=True)
+        return
+    check(BASELINE_KB, "no normal start measured before %r" % case.name)
+    ratio = peak / float(BASELINE_KB[0])
+    print("  peak %d kB, %.2f x the normal start" % (peak, ratio), flush=True)
+    check(ratio <= MEMORY_BOUND, "peak memory %d kB is %.2f x the normal start's %d kB"
+          % (peak, ratio, BASELINE_KB[0]))
 
 
 # ---------------------------------------------------------------- devices
@@ -368,12 +468,14 @@ def run_case(case, args, scratch):
                       "the window is %dx%d, expected %dx%d" % (tuple(s.size) + tuple(case.window)))
             walk = MenuWalk(s, case.missing)
             walk.menu()
+            if case.memory:
+                check_memory(case, s.proc.pid)
             walk.tour()
             walk.exit()
             status = s.proc.returncode
         log = s.log()
     check(status >= 0, "the game was killed by signal %d; log:\n%s" % (-status if status else 0, log))
-    want = 1 if case.expect == "error" else 0
+    want = exit_statuses()["CannotOpen" if case.expect == "error" else "Played"]
     check(status == want, "the game exited with %s, expected %d; log:\n%s" % (status, want, log))
     errors = [line for line in log.splitlines() if line.startswith("ERROR:")]
     check(len(errors) == case.errors,
@@ -395,10 +497,12 @@ def cases_for(group, args):
         return entry_cases(args.game_dir, group.split("_")[1])
     if group == "devices":
         return device_cases()
+    if group == "bounded":
+        return bounded_cases(args.game_dir)
     raise SystemExit("unknown group %s" % group)
 
 
-GROUPS = ["settings", "archive", "entries_missing", "entries_truncated", "devices"]
+GROUPS = ["settings", "archive", "entries_missing", "entries_truncated", "devices", "bounded"]
 
 
 def main():
@@ -414,7 +518,7 @@ def main():
     try:
         for group in groups:
             for case in cases_for(group, args):
-                if args.only and args.only not in case.name:
+                if args.only and args.only not in case.name and case.memory != "baseline":
                     continue
                 if args.list:
                     print("%-18s %-5s %s" % (group, case.expect, case.name))

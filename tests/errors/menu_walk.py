@@ -11,6 +11,7 @@ on Exit ending the game with status 0, can only work if the menu really is up.
 """
 import numpy as np
 
+from game_sources import exit_statuses
 from qs_check import E2EFailure, check, wait_until
 from qs_geometry import DONE_Y, MENU_BUTTONS, text_point
 from qs_screens import button_box, clip_box, crop_box, prompt_pixels
@@ -76,5 +77,5 @@ class MenuWalk:
     def exit(self):
         self.s.click_plane(0, MENU_BUTTONS["Exit"])
         status = self.s.wait_exit(30)
-        check(status == 0, "Exit on the menu ended the game with status %s" % status)
+        check(status == exit_statuses()["Played"], "Exit on the menu ended the game with status %s" % status)
 

@@ -9,12 +9,13 @@ under the game does not stop it, nor a window manager's frame that leaves no
 room for the window."""
 import sys
 
+from game_sources import exit_statuses, smallest_window
 from qs_check import check
 from qs_faults import Interloper, destroy_window, kill_client, kill_server
 from qs_flows import parse_args, run_flows, session
 from qs_session import settings_text
 
-CANNOT_OPEN, DISPLAY_LOST = 1, 3
+CANNOT_OPEN, DISPLAY_LOST = exit_statuses()["CannotOpen"], exit_statuses()["DisplayLost"]
 DESTROYED = "The game window was destroyed by another program; the game ends"
 GONE = "The X display has gone away; the game ends"
 CLOSED = "The X server closed the game's connection; the game ends"
@@ -25,7 +26,7 @@ ENDINGS = (DESTROYED, GONE, CLOSED, GONE_AT_START, "ERROR: cannot open the game 
 # Xlib's own reports, and the game's line for an X error it did not expect.
 NOISE = ("X Error", "XIO", "X connection to", "X error")
 WINDOW = (800, 600)
-SMALLEST = (520, 400)
+SMALLEST = smallest_window()
 
 
 def frame_filling_the_screen(s, x, probe):
@@ -58,6 +59,9 @@ def cases():
             # The engine must never be handed a window that is gone: OpenGL
             # wrote past a buffer made for a window of no size.
             Case("window created", destroy_window, driver, DISPLAY_LOST, DESTROYED),
+            # Killed before the game has made a single round trip with its
+            # window: the window existed, so the display was lost under it.
+            Case("window created", kill_client, driver, DISPLAY_LOST, CLOSED),
             Case("window mapped", destroy_window, driver, DISPLAY_LOST, DESTROYED),
             Case("engine child", destroy_window, driver, DISPLAY_LOST, DESTROYED),
             # The server gone before the game's window exists: no window

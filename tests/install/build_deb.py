@@ -2,11 +2,12 @@
 """Builds the Debian package with CPack into a fresh --out folder and checks
 that exactly one .deb came out, so the tests after it see this build's."""
 import argparse
-import glob
 import os
 import shutil
 import subprocess
 import sys
+
+from install_common import one_deb
 
 
 def main():
@@ -21,11 +22,7 @@ def main():
     if result.returncode != 0:
         print("ERROR: cpack failed with status %d" % result.returncode)
         return 1
-    debs = glob.glob(os.path.join(args.out, "*.deb"))
-    if len(debs) != 1:
-        print("ERROR: expected one package in %s, found %s" % (args.out, debs))
-        return 1
-    print("built", debs[0])
+    print("built", one_deb(args.out))
     return 0
 
 

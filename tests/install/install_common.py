@@ -28,12 +28,17 @@ def install(build_dir, prefix):
     return prefix
 
 
-def unpack_deb(deb_dir, dest):
-    """The single package in deb_dir unpacked into dest; returns dest/usr."""
+def one_deb(deb_dir):
+    """The path of the single package in deb_dir."""
     debs = glob.glob(os.path.join(deb_dir, "*.deb"))
     if len(debs) != 1:
         raise AssertionError("expected one package in %s, found %s" % (deb_dir, debs))
-    subprocess.run(["dpkg-deb", "-x", debs[0], dest], check=True, timeout=120)
+    return debs[0]
+
+
+def unpack_deb(deb_dir, dest):
+    """The single package in deb_dir unpacked into dest; returns dest/usr."""
+    subprocess.run(["dpkg-deb", "-x", one_deb(deb_dir), dest], check=True, timeout=120)
     return os.path.join(dest, "usr")
 
 

@@ -8,6 +8,10 @@ shows, the game exits with status 0 and the checker reported nothing.
   left out.
 --checker valgrind: the game runs under memcheck (software renderer, with
   valgrind.supp for system libraries); any error or a definite leak fails.
+--sound pulseaudio: the game plays into a private PulseAudio server, as on
+  a desktop, instead of SDL's dummy driver (see qs_sound).
+--driver opengl: the OpenGL renderer (Mesa's llvmpipe under Xvfb); ASan
+  only, as memcheck is noisy inside Mesa.
 """
 import argparse
 import os
@@ -23,6 +27,7 @@ from qs_flows import park
 from qs_geometry import DONE_Y, MENU_BUTTONS
 from qs_screens import face_share
 from qs_session import Session, settings_text
+from qs_sound import SoundServer
 
 SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
 
@@ -69,7 +74,11 @@ def main():
     ap.add_argument("--game-dir", required=True)
     ap.add_argument("--assets-dir", required=True)
     ap.add_argument("--size", default="1024x768")
+    ap.add_argument("--sound", choices=("dummy", "pulseaudio"), default="dummy")
+    ap.add_argument("--driver", choices=("software", "opengl"), default="software")
     args = ap.parse_args()
+    if args.driver == "opengl" and args.checker == "valgrind":
+        ap.error("memcheck runs on the software renderer only")
     size = tuple(int(v) for v in args.size.split("x"))
     game_dir = os.path.abspath(args.game_dir)
 
@@ -78,17 +87,27 @@ def main():
     env = {}
     command = None
     if args.checker == "asan":
-        env = {"ASAN_OPTIONS": "detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0",
+        # Full stacks for the leak report (slow unwinding at every malloc),
+        # except under OpenGL: Mesa allocates from inside that unwinding and
+        # the game deadlocks at start. Frame-pointer unwinding allocates
+        # nothing; its stacks just stop at Mesa's frames, built without them.
+        unwind = "" if args.driver == "opengl" else ":fast_unwind_on_malloc=0"
+        env = {"ASAN_OPTIONS": "detect_leaks=1:halt_on_error=1" + unwind,
                "LSAN_OPTIONS": "suppressions=%s:print_suppressions=1" % os.path.join(HERE, "lsan.supp"),
                "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1"}
     else:
         command = valgrind_command(game_dir, report_path)
+    server = SoundServer() if args.sound == "pulseaudio" else None
+    if server:
+        env.update(server.game_env())
     try:
-        settings = settings_text(*size)  # windowed, software renderer
-        with Session(game_dir, args.assets_dir, screen=size, settings=settings,
-                     env=env, expect_size=size, command=command) as s:
+        settings = settings_text(*size, driver=args.driver)  # windowed
+        with Session(game_dir, args.assets_dir, screen=size, settings=settings, env=env, expect_size=size,
+                     command=command, dummy_audio=server is None) as s:
             status = walk(s, slow=args.checker == "valgrind")
             log = s.log()
+        if server:
+            check("BASS was successfully initialized" in log, "the game did not open the sound server's device")
         if args.checker == "asan":
             found = SANITIZER_REPORT.search(log)
             check(status == 0 and not found,
@@ -103,12 +122,15 @@ def main():
                        if re.search(r"ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|"
                                     r"still reachable|suppressed:", line)]
             print("\n".join(summary))
-        print("PASS full flow under %s (%dx%d)" % (args.checker, size[0], size[1]))
+        print("PASS full flow under %s (%dx%d, %s renderer, %s sound)"
+              % (args.checker, size[0], size[1], args.driver, args.sound))
         return 0
     except E2EFailure as failure:
         print("FAIL full flow under %s: %s" % (args.checker, failure))
         return 1
     finally:
+        if server:
+            server.close()
         shutil.rmtree(scratch, ignore_errors=True)
 
 

@@ -19,10 +19,12 @@ std::string windowSettings(s32 width, s32 height) {
 // The screen size is unknown (0 x 0), as on a display the game cannot ask:
 // the settings' size is taken as it is.
 Launch nullLaunch(NullGame& game) {
-    return {"data/settings.dat", core::dimension2du(0, 0),
+    return {"data/settings.dat",
             [&game](const DeviceRequest& request) {
+                const core::dimension2du size(static_cast<u32>(request.window.width),
+                                              static_cast<u32>(request.window.height));
                 game.device =
-                    createDevice(video::EDT_NULL, request.windowSize, 32, request.fullscreen, false, false, nullptr);
+                    createDevice(video::EDT_NULL, size, 32, request.window.fullscreen, false, false, nullptr);
                 auto window = std::make_unique<NullWindow>(game.clock);
                 game.window = window.get();
                 return GameDevice(std::move(window), game.device);
@@ -33,21 +35,6 @@ Launch nullLaunch(NullGame& game) {
 bool visible(const gui::IGUIElement* element) { return element && element->isVisible(); }
 
 }  // namespace
-
-ScopedEnv::ScopedEnv(const char* variable, const char* value) : name(variable) {
-    const char* was = std::getenv(variable);
-    had = was != nullptr;
-    old = had ? was : "";
-    setenv(variable, value, 1);
-}
-
-ScopedEnv::~ScopedEnv() {
-    if (had) {
-        setenv(name.c_str(), old.c_str(), 1);
-    } else {
-        unsetenv(name.c_str());
-    }
-}
 
 NullGame::NullGame(s32 width, s32 height) : dir(windowSettings(width, height)), app(nullLaunch(*this)) {}
 

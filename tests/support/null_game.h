@@ -8,21 +8,7 @@
 #include "app/application.h"
 #include "game_dir.h"
 #include "null_window.h"
-
-// Sets an environment variable for as long as it lives, then puts back what
-// was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name;
-    bool had;
-    std::string old;
-};
+#include "scoped_env.h"
 
 // The whole game on the engine's window-less null device, in a private
 // working directory, with a window of width x height, silent audio and a
@@ -34,6 +20,7 @@ struct NullGame {
     // folder or a file, as GameWorkingDir takes it).
     NullGame(irr::s32 width, irr::s32 height, const std::string& missing);
 
+    // The music plays nowhere, for this game only.
     ScopedEnv silentAudio{"SDL_AUDIODRIVER", "dummy"};
     GameWorkingDir dir;
     SimulatedClock clock;

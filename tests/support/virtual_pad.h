@@ -22,6 +22,11 @@ public:
     bool openedAsController() const { return plugged() && SDL_GameControllerFromInstanceID(id) != nullptr; }
 
     void set(SDL_GameControllerButton button, bool down);
+    // True once SDL's update has read the button as `down`: whoever reads
+    // the pad has had its news of it.
+    bool read(SDL_GameControllerButton button, bool down) const {
+        return SDL_JoystickGetButton(joystick, button) == (down ? 1 : 0);
+    }
     void set(SDL_GameControllerAxis axis, Sint16 value);
     void unplug();
 
