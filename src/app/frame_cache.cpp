@@ -24,7 +24,7 @@ FramePlan FrameCache::plan(const PictureGround& next, std::optional<int> picture
 }
 
 FrameCache::Drawn FrameCache::drawn(const FramePlan& plan, const PictureGround& drawnOn, std::optional<int> picture,
-                                    const PixelRect& footprint, const PixelRect& whole) {
+                                    const ScreenRect& footprint, const ScreenRect& whole) {
     if (plan.dropKept) {
         kept = {};
     }

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "common/pixel_rect.h"
+#include "desktop/screen_rect.h"
 
 // What every picture of one screen at one size is drawn on: the backdrop
 // plane with the screen's image. Kept frames and the kept backdrop belong to
@@ -35,9 +35,9 @@ struct FramePlan {
     Kind kind = Full;
     // Full: the kept frames belong to another ground and go.
     bool dropKept = false;
-    PixelRect restore;
+    ScreenRect restore;
     int slot = -1;
-    PixelRect send;
+    ScreenRect send;
 };
 
 // The rules of redrawing only what changed, as a pure bookkeeping of
@@ -58,13 +58,13 @@ public:
 
     // What follows a drawn plan (Full or OverBackdrop).
     struct Drawn {
-        PixelRect send;   // the part of the window to send
+        ScreenRect send;  // the part of the window to send
         int keepIn = -1;  // the slot to keep the whole frame in, or -1
     };
     // `plan` was drawn: the picture differs from the backdrop inside
     // `footprint`; `whole` is the frame.
     Drawn drawn(const FramePlan& plan, const PictureGround& ground, std::optional<int> picture,
-                const PixelRect& footprint, const PixelRect& whole);
+                const ScreenRect& footprint, const ScreenRect& whole);
     // The Kept `plan` was shown.
     void shownKept(const FramePlan& plan);
     // Forgets everything: the next picture is drawn in full.
@@ -73,13 +73,13 @@ public:
 private:
     struct KeptFrame {
         std::optional<int> picture;
-        PixelRect footprint;
+        ScreenRect footprint;
     };
 
     std::optional<PictureGround> ground;
     // Where the picture last drawn, and the one in the window, differ from
     // the backdrop.
-    PixelRect drawnFootprint;
-    PixelRect shownFootprint;
+    ScreenRect drawnFootprint;
+    ScreenRect shownFootprint;
     std::array<KeptFrame, KeptSlots> kept{};
 };

@@ -13,7 +13,7 @@ namespace {
 
 const char* const KeptBackdropName = "kept:backdrop";
 
-PixelRect wholeOf(const core::dimension2du& size) {
+ScreenRect wholeOf(const core::dimension2du& size) {
     return {0, 0, static_cast<int>(size.Width), static_cast<int>(size.Height)};
 }
 
@@ -173,7 +173,7 @@ video::IImage* FramePainter::drawFull() {
 // had more than the backdrop is the backdrop put back. The texts and
 // controls draw in 2D and test no depth, so the depth buffer stays as the
 // plane left it.
-video::IImage* FramePainter::drawOverBackdrop(const PixelRect& restore) {
+video::IImage* FramePainter::drawOverBackdrop(const ScreenRect& restore) {
     driver->beginScene(false, false, BackdropClearColour, video::SExposedVideoData(), nullptr);
     if (!restore.empty()) {
         driver->draw2DImage(keptBackdrop, core::position2di(restore.x, restore.y),
@@ -185,7 +185,7 @@ video::IImage* FramePainter::drawOverBackdrop(const PixelRect& restore) {
     return driver->createScreenShot();
 }
 
-PixelRect FramePainter::footprint(video::IImage* frame) const {
+ScreenRect FramePainter::footprint(video::IImage* frame) const {
     const int width = static_cast<int>(std::min(frame->getDimension().Width, size.Width));
     const int height = static_cast<int>(std::min(frame->getDimension().Height, size.Height));
     const auto* drawn = static_cast<const u8*>(frame->lock());
@@ -214,9 +214,9 @@ PixelRect FramePainter::footprint(video::IImage* frame) const {
     return {first, top, last - first + 1, bottom - top + 1};
 }
 
-void FramePainter::copyToPresenter(video::IImage* frame, const PixelRect& rect) {
+void FramePainter::copyToPresenter(video::IImage* frame, const ScreenRect& rect) {
     std::uint8_t* to = presenter.pixels();
-    const PixelRect inside = intersection(rect, wholeOf(frame->getDimension()));
+    const ScreenRect inside = intersect(rect, wholeOf(frame->getDimension()));
     if (!to || inside.empty()) {
         return;
     }

@@ -39,10 +39,10 @@ private:
     bool fitTo(const irr::core::dimension2du& size);
     // Draws into the engine's back buffer; returns the finished frame.
     irr::video::IImage* drawFull();
-    irr::video::IImage* drawOverBackdrop(const PixelRect& restore);
+    irr::video::IImage* drawOverBackdrop(const ScreenRect& restore);
     // Where `frame` differs from the kept backdrop.
-    PixelRect footprint(irr::video::IImage* frame) const;
-    void copyToPresenter(irr::video::IImage* frame, const PixelRect& rect);
+    ScreenRect footprint(irr::video::IImage* frame) const;
+    void copyToPresenter(irr::video::IImage* frame, const ScreenRect& rect);
 
     irr::IrrlichtDevice* device;
     irr::video::IVideoDriver* driver;

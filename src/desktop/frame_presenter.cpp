@@ -41,7 +41,7 @@ std::uint8_t* FramePresenter::pixels() { return image ? image->pixels() : nullpt
 
 int FramePresenter::pitch() const { return image ? image->pitch() : 0; }
 
-void FramePresenter::present(const PixelRect& rect) {
+void FramePresenter::present(const ScreenRect& rect) {
     if (image && image->made()) {
         image->put(window, gc, rect);
         XFlush(display);
@@ -77,7 +77,7 @@ void FramePresenter::keep(int slot) {
     image->put(pixmap, gc, {0, 0, image->width(), image->height()});
 }
 
-void FramePresenter::presentKept(int slot, const PixelRect& rect) {
+void FramePresenter::presentKept(int slot, const ScreenRect& rect) {
     if (slot < 0 || slot >= KeptSlots || !pixmaps[static_cast<std::size_t>(slot)] || rect.empty()) {
         return;
     }

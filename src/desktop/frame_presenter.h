@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/pixel_rect.h"
+#include "desktop/screen_rect.h"
 
 struct _XDisplay;
 class WindowImage;
@@ -39,7 +39,7 @@ public:
     int pitch() const;
 
     // Sends `rect` of the image to the window.
-    void present(const PixelRect& rect);
+    void present(const ScreenRect& rect);
     // Sends a whole frame held elsewhere (`width` x `height` 32-bit pixels,
     // `pitch` bytes a row) through the connection, as the engine would: for
     // a picture shown once, which needs no image of its own here.
@@ -47,7 +47,7 @@ public:
     // Keeps the whole image as it is in `slot`, on the server.
     void keep(int slot);
     // Shows `rect` of the frame kept in `slot`.
-    void presentKept(int slot, const PixelRect& rect);
+    void presentKept(int slot, const ScreenRect& rect);
     // Forgets every kept frame and frees its pixmap.
     void dropKept();
 

@@ -159,8 +159,8 @@ std::uint8_t* WindowImage::pixels() {
     return reinterpret_cast<std::uint8_t*>(image->data);
 }
 
-void WindowImage::put(unsigned long drawable, void* gc, const PixelRect& rect) {
-    const PixelRect inside = intersection(rect, {0, 0, width(), height()});
+void WindowImage::put(unsigned long drawable, void* gc, const ScreenRect& rect) {
+    const ScreenRect inside = intersect(rect, {0, 0, width(), height()});
     if (!image || inside.empty()) {
         return;
     }

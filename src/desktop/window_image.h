@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/pixel_rect.h"
+#include "desktop/screen_rect.h"
 
 struct _XDisplay;
 struct _XImage;
@@ -39,7 +39,7 @@ public:
     int pitch() const;
 
     // Sends `rect` of the image to the same place of `drawable`, with `gc`.
-    void put(unsigned long drawable, void* gc, const PixelRect& rect);
+    void put(unsigned long drawable, void* gc, const ScreenRect& rect);
 
 private:
     bool makeShared(int width, int height);

@@ -4,6 +4,7 @@
 // part of the window is sent, and which frames are kept.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -14,12 +15,12 @@ namespace {
 const PictureGround Title{1, 800, 600};
 const PictureGround Menu{2, 800, 600};
 const PictureGround TitleLarger{1, 1024, 768};
-const PixelRect Whole{0, 0, 800, 600};
-const PixelRect WholeLarger{0, 0, 1024, 768};
-const PixelRect Prompt{135, 400, 530, 22};
-const PixelRect Buttons{325, 100, 150, 490};
-const PixelRect ButtonsRingedAtTop{319, 94, 162, 502};
-const PixelRect Nothing{};
+const ScreenRect Whole{0, 0, 800, 600};
+const ScreenRect WholeLarger{0, 0, 1024, 768};
+const ScreenRect Prompt{135, 400, 530, 22};
+const ScreenRect Buttons{325, 100, 150, 490};
+const ScreenRect ButtonsRingedAtTop{319, 94, 162, 502};
+const ScreenRect Nothing{};
 
 struct Frame {
     const char* what;
@@ -29,11 +30,11 @@ struct Frame {
     // What the plan must be.
     FramePlan::Kind kind;
     bool dropKept;
-    PixelRect restore;  // OverBackdrop
+    ScreenRect restore;  // OverBackdrop
     // Kept: the part copied. Drawn: where the picture differs from the
     // backdrop, then the part sent and the slot it is kept in.
-    PixelRect footprint;
-    PixelRect send;
+    ScreenRect footprint;
+    ScreenRect send;
     int keepIn;
 };
 
@@ -75,7 +76,7 @@ TEST(FrameCache, AWalkThroughTitleMenuAndSizes) {
         if (plan.kind == FramePlan::OverBackdrop) {
             EXPECT_EQ(plan.restore, frame.restore);
         }
-        const PixelRect whole{0, 0, frame.ground.width, frame.ground.height};
+        const ScreenRect whole{0, 0, frame.ground.width, frame.ground.height};
         const FrameCache::Drawn drawn = cache.drawn(plan, frame.ground, frame.picture, frame.footprint, whole);
         EXPECT_EQ(drawn.send, frame.send);
         EXPECT_EQ(drawn.keepIn, frame.keepIn);
@@ -87,7 +88,7 @@ TEST(FrameCache, AWalkThroughTitleMenuAndSizes) {
 // restores the backdrop under that one and sends over the kept one's.
 TEST(FrameCache, AfterAKeptCopyTheWindowAndTheBackBufferDiffer) {
     FrameCache cache;
-    const PixelRect ring{300, 80, 200, 60};
+    const ScreenRect ring{300, 80, 200, 60};
     cache.drawn(cache.plan(Title, 0, true), Title, 0, Prompt, Whole);
     cache.drawn(cache.plan(Title, 1, false), Title, 1, Nothing, Whole);
     const FramePlan copy = cache.plan(Title, 0, false);
@@ -99,16 +100,20 @@ TEST(FrameCache, AfterAKeptCopyTheWindowAndTheBackBufferDiffer) {
     EXPECT_EQ(cache.drawn(next, Title, std::nullopt, ring, Whole).send, boundingBox(Prompt, ring));
 }
 
-TEST(PixelRect, BoundingBoxAndIntersection) {
-    const PixelRect a{10, 20, 30, 40};
-    const PixelRect b{35, 0, 10, 10};
-    EXPECT_EQ(boundingBox(a, b), (PixelRect{10, 0, 35, 60}));
+TEST(ScreenRect, BoundingBoxAndIntersection) {
+    const ScreenRect a{10, 20, 30, 40};
+    const ScreenRect b{35, 0, 10, 10};
+    EXPECT_EQ(boundingBox(a, b), (ScreenRect{10, 0, 35, 60}));
     EXPECT_EQ(boundingBox(a, Nothing), a);
     EXPECT_EQ(boundingBox(Nothing, b), b);
-    EXPECT_EQ(intersection(a, Whole), a);
-    EXPECT_EQ(intersection(a, PixelRect{30, 50, 100, 100}), (PixelRect{30, 50, 10, 10}));
-    EXPECT_TRUE(intersection(a, b).empty());
-    EXPECT_TRUE(intersection(PixelRect{-5, -5, 5, 5}, Whole).empty());
+    // Far apart, the box's sides saturate rather than overflow.
+    const ScreenRect farLeft{-2000000000, 0, 10, 10};
+    const ScreenRect farRight{2000000000, 0, 10, 10};
+    EXPECT_EQ(boundingBox(farLeft, farRight), (ScreenRect{-2000000000, 0, std::numeric_limits<int>::max(), 10}));
+    EXPECT_EQ(intersect(a, Whole), a);
+    EXPECT_EQ(intersect(a, ScreenRect{30, 50, 100, 100}), (ScreenRect{30, 50, 10, 10}));
+    EXPECT_TRUE(intersect(a, b).empty());
+    EXPECT_TRUE(intersect(ScreenRect{-5, -5, 5, 5}, Whole).empty());
 }
 
 }  // namespace
