@@ -37,9 +37,11 @@ class FrameLog:
             fields = line.split()
             if fields[:1] == ["start"] and start is None:
                 start = int(fields[1])
-            elif fields[:1] == ["frame"] and len(fields) == 7:
-                # XPutImage frames are window sized; glXSwapBuffers logs 0 x 0.
-                if (int(fields[2]), int(fields[3])) in (self.size, (0, 0)):
+            elif fields[:1] == ["frame"] and len(fields) in (7, 8):
+                # The engine's XPutImage frames are window sized; glXSwapBuffers logs 0 x 0; the
+                # game's own presents (shared memory, copies of kept frames) send the part that changed.
+                call = fields[7] if len(fields) == 8 else "put"
+                if call in ("shm", "copy") or (int(fields[2]), int(fields[3])) in (self.size, (0, 0)):
                     frames.append(int(fields[1]))
                     cpu.append(int(fields[4]))
                     hashes.append(None if fields[5] == "-" else fields[5])

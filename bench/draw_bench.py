@@ -10,10 +10,13 @@ held as a player types it (press and release apart) presents.
 Two games run per renderer and size, one that draws on change (no
 frame_limit key) and one that draws every turn (frame_limit 0, the old
 loop), each on its own Xvfb of that size and pinned to --game-cpu like the
-frame benchmark; only one runs at a time, the other paused (SIGSTOP). Every
-figure is taken in --rounds rounds that take the two games in opposite
-order: the rounds of a figure are its A/A pair. The still menu is also
-measured minimised (unmapped), the state it should cost as little as.
+frame benchmark; with --before, a third: the game of another build (an
+earlier commit's) drawing on change, for the figures before and after a
+change side by side. Only one runs at a time, the others paused (SIGSTOP).
+Every figure is taken in --rounds rounds that take the games in turn, in
+opposite orders: the rounds of a figure are its A/A pair. The still menu is
+also measured minimised (unmapped), the state it should cost as little as.
+The blinking title's goal counts the X server's CPU with the game's.
 
 CPU is the scheduler's own count of the game's threads (schedstat, in ns),
 less what the probe spent hashing frames; the X server's the same way.
@@ -31,20 +34,20 @@ import bench_table as table
 import frame_bench
 import idle_bench
 import input_latency
-from bench_programs import busy_seconds, run_ns
+from bench_programs import busy_seconds, peak_rss_mib, run_ns
 
-DEFAULT_CONFIGS = "software:1920x1080,software:2560x1440,opengl:1920x1080"
-DRAWING = {"on": "on change", "off": "every turn (frame_limit 0)"}
+DEFAULT_CONFIGS = "software:1920x1080,software:3840x2160,opengl:1920x1080"
+DRAWING = {"on": "on change", "off": "every turn (frame_limit 0)", "before": "on change, before (--before)"}
 # What a key changes on a screen: the keys (each undoes the other: the ring
 # moves to the first control, then back round to the last) and the controls
 # whose box the window read-back watches.
 KEYED = {"menu": (("Tab", "shift+Tab"), [MENU_BUTTONS["Start"], MENU_BUTTONS["Exit"]]),
          "options": (("Tab", "shift+Tab"), [MUSIC_ON_Y, DONE_Y])}
 STILL_CPU_GOAL = 0.5  # % of a core, menu, options and sheet
-BLINK_CPU_GOAL = 3.0  # % of a core, the title at 1920x1080 software
-BLINK_GOAL_TAG = "software 1920x1080"
+# % of a core, game and X server together, the blinking title on software.
+BLINK_CPU_GOALS = {"software 1920x1080": 0.5, "software 3840x2160": 1.0}
 LATENCY_TAG = "software 1920x1080"
-LATENCY_SLACK_MS = 10.0  # over one frame's CPU time
+LATENCY_GOAL_MS = 10.0  # Tab to ring, median
 SETTLE = 0.5  # s after arriving on a screen or showing the window again
 HOLD_SECONDS = 0.15  # a key held as a player types it: press and release apart
 STILL_HEADER = ("renderer, size", "screen", "drawing", "fps still (A/A pair)",
@@ -87,7 +90,8 @@ def still_window(game, seconds):
 
 def measure_screen(games, screen, args):
     """{drawing: figures} of one screen, the games already on it and paused."""
-    result = {d: {"shown": [], "minimised": [], "tries": [], "held": [], "others": []} for d in games}
+    result = {d: {"shown": [], "minimised": [], "tries": [], "held": [], "others": [], "memory": None}
+              for d in games}
     for n in range(args.rounds):
         for drawing in (list(games) if n % 2 == 0 else list(games)[::-1]):
             game, s = games[drawing], games[drawing].session
@@ -108,12 +112,13 @@ def measure_screen(games, screen, args):
                     # Wall-clock latency waits for the CPU: how much of it others took says how loaded it was.
                     t0, busy0, own0 = time.monotonic(), busy_seconds(game.cpu), run_ns(game.pid)
                     result[drawing]["tries"].append(input_latency.tries(
-                        s, game.log, keys, controls_box(s, ys), drawing == "on", args.tries))
+                        s, game.log, keys, controls_box(s, ys), drawing != "off", args.tries))
                     others = busy_seconds(game.cpu) - busy0 - (run_ns(game.pid) - own0) / 1e9
                     result[drawing]["others"].append(max(0.0, 100.0 * others / (time.monotonic() - t0)))
                     if drawing == "on":
                         result[drawing]["held"] += [(key,) + input_latency.held_key(s, game.log, key, HOLD_SECONDS)
                                                     for key in keys]
+                result[drawing]["memory"] = peak_rss_mib(game.pid)
             finally:
                 game.pause()
     return result
@@ -125,8 +130,10 @@ def run_config(args, driver, size):
     figures = {}
     with contextlib.ExitStack() as stack:
         games = {}
-        for drawing in DRAWING:
-            games[drawing] = idle_bench.Game(args, driver, size, drawing, stack, fullscreen=True, walk=("title",))
+        for drawing in drawings(args):
+            games[drawing] = idle_bench.Game(args, driver, size, "off" if drawing == "off" else "on", stack,
+                                             fullscreen=True, walk=("title",),
+                                             game_dir=args.before_game_dir if drawing == "before" else None)
             games[drawing].pause()
         for screen in table.SCREENS:
             if screen != "title":
@@ -141,6 +148,10 @@ def run_config(args, driver, size):
             game.session.wait_exit(30)
         costs = [ns for ns in games["off"].log.hash_ns if ns]
     return figures, statistics.median(costs) / 1e6 if costs else None
+
+
+def drawings(args):
+    return [d for d in DRAWING if d != "before" or args.before]
 
 
 def pair(values, fmt):
@@ -167,7 +178,7 @@ def latency_figures(tries_by_round, key):
 def still_rows(tag, figures):
     rows = []
     for screen in table.SCREENS:
-        for drawing in DRAWING:
+        for drawing in figures[screen]:
             f = figures[screen][drawing]
             for suffix, windows in [("", f["shown"])] + ([(", minimised", f["minimised"])] if f["minimised"] else []):
                 rows.append((tag, screen + suffix, DRAWING[drawing], pair([w["fps"] for w in windows], "%.2f"),
@@ -181,7 +192,7 @@ def latency_rows(tag, figures):
     rows = []
     for screen, (keys, _) in KEYED.items():
         for key in keys:
-            for drawing in DRAWING:
+            for drawing in figures[screen]:
                 lat = latency_figures(figures[screen][drawing]["tries"], key)
                 frames = "-" if not lat["frames"] else "%d-%d" % (min(lat["frames"]), max(lat["frames"]))
                 held = [h for h in figures[screen][drawing]["held"] if h[0] == key]
@@ -198,11 +209,16 @@ def goal_rows(tag, figures):
     for screen in table.SCREENS:
         shown = figures[screen]["on"]["shown"]
         cpu = [w["cpu"] for w in shown]
-        goal = STILL_CPU_GOAL if screen != "title" else (BLINK_CPU_GOAL if tag == BLINK_GOAL_TAG else None)
-        if goal is not None:
+        if screen != "title":
             rows.append(("%s: %s still, game CPU" % (tag, screen), "%.2f %%" % statistics.mean(cpu),
-                         "%.2f %%" % spread(cpu), "<= %g %%" % goal,
-                         table.verdict(statistics.mean(cpu), goal, spread(cpu), False)))
+                         "%.2f %%" % spread(cpu), "<= %g %%" % STILL_CPU_GOAL,
+                         table.verdict(statistics.mean(cpu), STILL_CPU_GOAL, spread(cpu), False)))
+        elif tag in BLINK_CPU_GOALS:
+            goal = BLINK_CPU_GOALS[tag]
+            both = [w["cpu"] + w["x_cpu"] for w in shown]
+            rows.append(("%s: blinking title, game and X server CPU" % tag, "%.2f %%" % statistics.mean(both),
+                         "%.2f %%" % spread(both), "<= %g %%" % goal,
+                         table.verdict(statistics.mean(both), goal, spread(both), False)))
         if screen != "title":
             frames = [w["frames"] for w in shown]
             rows.append(("%s: %s still, frames presented" % (tag, screen), "%d in %d windows" % (
@@ -227,27 +243,34 @@ def goal_rows(tag, figures):
                 lat["stale_total"], lat["count"]), "", "0", "met" if lat["stale_total"] == 0 else "MISSED"))
     lat = latency_figures(figures["menu"]["on"]["tries"], "Tab")
     if tag == LATENCY_TAG:
-        budget = lat["frame_cpu"] + LATENCY_SLACK_MS
         rows.append(("%s: Tab to ring on the menu, median" % tag, "%.1f ms" % lat["median"], "%.1f ms" % lat["aa"],
-                     "<= %.1f ms (frame CPU %.1f + %g)" % (budget, lat["frame_cpu"], LATENCY_SLACK_MS),
-                     table.verdict(lat["median"], budget, lat["aa"], False)))
+                     "<= %g ms" % LATENCY_GOAL_MS, table.verdict(lat["median"], LATENCY_GOAL_MS, lat["aa"], False)))
     return rows
+
+
+def memory_note(tag, figures):
+    return "%s: peak memory after the walk (VmHWM), %s" % (tag, ", ".join(
+        "%s %.1f MiB" % (DRAWING[d], figures["sheet"][d]["memory"]) for d in figures["sheet"]))
 
 
 def parse_args():
     parser = frame_bench.window_bench_parser(__doc__, DEFAULT_CONFIGS, "length of one still window",
                                              "rounds of every figure (the A/A pair at 2)")
     parser.add_argument("--tries", type=int, default=12, help="key presses a round, a game and a screen")
-    return frame_bench.locate(parser.parse_args())
+    parser.add_argument("--before", help="another build folder (an earlier commit's) whose game runs beside")
+    args = frame_bench.locate(parser.parse_args())
+    args.before_game_dir = os.path.join(os.path.abspath(args.before), "game") if args.before else None
+    return args
 
 
 def main():
     args = parse_args()
     os.sched_setaffinity(0, {args.x_cpu})  # the X servers started from here inherit it
     started, load_before = time.monotonic(), os.getloadavg()
-    stills, latencies, goals, hashing = [], [], [], []
+    stills, latencies, goals, hashing, memory = [], [], [], [], []
     for driver, size, tag, _ in frame_bench.each_config(args.configs):
         figures, hash_ms = run_config(args, driver, size)
+        memory.append(memory_note(tag, figures))
         stills += still_rows(tag, figures)
         latencies += latency_rows(tag, figures)
         goals += goal_rows(tag, figures)
@@ -261,7 +284,7 @@ def main():
             args.game_cpu, args.x_cpu, args.rounds, args.seconds, args.tries,
             " ".join("%.1f" % v for v in load_before), " ".join("%.1f" % v for v in os.getloadavg()),
             (time.monotonic() - started) / 60),
-        "the probe's hashing, left out of the game CPU above: %s" % ("; ".join(hashing) or "none (OpenGL)")]
+        "the probe's hashing, left out of the game CPU above: %s" % ("; ".join(hashing) or "none (OpenGL)")] + memory
     text = "\n\n".join([table.markdown(stills, STILL_HEADER), table.markdown(latencies, LATENCY_HEADER),
                         table.markdown(goals, GOAL_HEADER),
                         "\n".join("- " + n for n in notes)]) + "\n"

@@ -1,10 +1,16 @@
 // LD_PRELOAD probe: timestamps every frame a program presents, so the game
 // is measured from outside and carries no benchmark code of its own.
 //
-// Burning's Video presents a finished frame with XPutImage (the engine is
-// built without XShm); OpenGL with glXSwapBuffers. Both are interposed, the
-// real call made, and "frame <ns> <width> <height> <cpu ns> <hash> <hash ns>"
-// appended to the file named by QS_FRAME_LOG once it returns: the time on
+// Burning's Video presents a finished frame with XPutImage when the engine
+// presents it (the engine is built without XShm); the game that draws only
+// what changed presents with XShmPutImage (or XPutImage where shared memory
+// is refused) of the rectangle that changed, or XCopyArea from a frame it
+// kept in a pixmap; OpenGL with glXSwapBuffers. All are interposed, the real
+// call made, and
+// "frame <ns> <width> <height> <cpu ns> <hash> <hash ns> <call>" appended
+// to the file named by QS_FRAME_LOG once it returns (<call>: put, shm, copy
+// or swap); puts into pixmaps (frames being kept) are not presents and log
+// nothing. The time on
 // CLOCK_MONOTONIC (the clock of Python's time.monotonic_ns), the image size
 // (0 x 0 for OpenGL) so that a reader can ignore small uploads that are not
 // frames, and the CPU time the presenting thread has used so far, a figure
@@ -14,8 +20,9 @@
 // input's latency can run to the first frame that differs. It is taken of
 // the XImage after the time is read, so it delays no timestamp; what it costs
 // the thread is logged (<hash ns>) and kept out of the CPU field, so figures
-// read from the log are the program's own. OpenGL hands over no image: its
-// frames log "-" and 0.
+// read from the log are the program's own. A copy from a pixmap hashes the
+// pixmap and the rectangle (a kept frame shows the same picture every time).
+// OpenGL hands over no image: its frames log "-" and 0.
 //
 // The first line is "start <ns>": when the kernel started the process
 // (from /proc/self/stat, 10 ms resolution), moved onto CLOCK_MONOTONIC.
@@ -30,6 +37,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 
 static int log_fd = -1;
 
@@ -102,7 +110,8 @@ static unsigned long long image_hash(const XImage* image, int src_x, int src_y, 
     return h;
 }
 
-static void log_frame(int width, int height, const XImage* image, int src_x, int src_y) {
+static void log_present(const char* call, int width, int height, const XImage* image, int src_x, int src_y,
+                        unsigned long long copy_hash) {
     const long long when = now_ns(CLOCK_MONOTONIC);
     const long long cpu = now_ns(CLOCK_THREAD_CPUTIME_ID);
     char hash[20] = "-";
@@ -111,12 +120,47 @@ static void log_frame(int width, int height, const XImage* image, int src_x, int
         snprintf(hash, sizeof hash, "%016llx",
                  image_hash(image, src_x, src_y, (unsigned int)width, (unsigned int)height));
         cost = now_ns(CLOCK_THREAD_CPUTIME_ID) - cpu;
+    } else if (copy_hash) {
+        snprintf(hash, sizeof hash, "%016llx", copy_hash);
     }
-    char line[128];
-    int length = snprintf(line, sizeof line, "frame %lld %d %d %lld %s %lld\n", when, width, height,
-                          cpu - hashing_ns, hash, cost);
+    char line[160];
+    int length = snprintf(line, sizeof line, "frame %lld %d %d %lld %s %lld %s\n", when, width, height,
+                          cpu - hashing_ns, hash, cost, call);
     hashing_ns += cost;
     put_line(line, (size_t)length);
+}
+
+// The pixmaps the program made: what goes into them is kept, not shown. A
+// few suffice (the game keeps two frames at a time); past that, puts into
+// unknown pixmaps would be logged as presents.
+#define PIXMAPS 64
+static Pixmap pixmaps[PIXMAPS];
+
+static int is_pixmap(Drawable d) {
+    for (int i = 0; i < PIXMAPS; ++i)
+        if (pixmaps[i] == d) return 1;
+    return 0;
+}
+
+Pixmap XCreatePixmap(Display* display, Drawable d, unsigned int width, unsigned int height, unsigned int depth) {
+    static Pixmap (*real)(Display*, Drawable, unsigned int, unsigned int, unsigned int);
+    if (!real) *(void**)&real = dlsym(RTLD_NEXT, "XCreatePixmap");
+    Pixmap made = real(display, d, width, height, depth);
+    for (int i = 0; i < PIXMAPS; ++i) {
+        if (!pixmaps[i]) {
+            pixmaps[i] = made;
+            break;
+        }
+    }
+    return made;
+}
+
+int XFreePixmap(Display* display, Pixmap pixmap) {
+    static int (*real)(Display*, Pixmap);
+    if (!real) *(void**)&real = dlsym(RTLD_NEXT, "XFreePixmap");
+    for (int i = 0; i < PIXMAPS; ++i)
+        if (pixmaps[i] == pixmap) pixmaps[i] = 0;
+    return real(display, pixmap);
 }
 
 int XPutImage(Display* display, Drawable d, GC gc, XImage* image, int src_x, int src_y, int dest_x, int dest_y,
@@ -124,7 +168,31 @@ int XPutImage(Display* display, Drawable d, GC gc, XImage* image, int src_x, int
     static int (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int);
     if (!real) *(void**)&real = dlsym(RTLD_NEXT, "XPutImage");
     int result = real(display, d, gc, image, src_x, src_y, dest_x, dest_y, width, height);
-    log_frame((int)width, (int)height, image, src_x, src_y);
+    if (!is_pixmap(d)) log_present("put", (int)width, (int)height, image, src_x, src_y, 0);
+    return result;
+}
+
+Bool XShmPutImage(Display* display, Drawable d, GC gc, XImage* image, int src_x, int src_y, int dest_x, int dest_y,
+                  unsigned int width, unsigned int height, Bool send_event) {
+    static Bool (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int, Bool);
+    if (!real) *(void**)&real = dlsym(RTLD_NEXT, "XShmPutImage");
+    Bool result = real(display, d, gc, image, src_x, src_y, dest_x, dest_y, width, height, send_event);
+    if (!is_pixmap(d)) log_present("shm", (int)width, (int)height, image, src_x, src_y, 0);
+    return result;
+}
+
+int XCopyArea(Display* display, Drawable src, Drawable dest, GC gc, int src_x, int src_y, unsigned int width,
+              unsigned int height, int dest_x, int dest_y) {
+    static int (*real)(Display*, Drawable, Drawable, GC, int, int, unsigned int, unsigned int, int, int);
+    if (!real) *(void**)&real = dlsym(RTLD_NEXT, "XCopyArea");
+    int result = real(display, src, dest, gc, src_x, src_y, width, height, dest_x, dest_y);
+    if (!is_pixmap(dest)) {
+        const unsigned long long words[] = {src, (unsigned long long)src_x, (unsigned long long)src_y, width,
+                                            height};
+        unsigned long long h = 14695981039346656037ULL;
+        for (size_t i = 0; i < sizeof words / sizeof words[0]; ++i) h = (h ^ words[i]) * 1099511628211ULL;
+        log_present("copy", (int)width, (int)height, NULL, 0, 0, h ? h : 1);
+    }
     return result;
 }
 
@@ -133,5 +201,5 @@ void glXSwapBuffers(Display* display, XID drawable) {
     static void (*real)(Display*, XID);
     if (!real) *(void**)&real = dlsym(RTLD_NEXT, "glXSwapBuffers");
     real(display, drawable);
-    log_frame(0, 0, NULL, 0, 0);
+    log_present("swap", 0, 0, NULL, 0, 0, 0);
 }

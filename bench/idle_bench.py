@@ -50,14 +50,17 @@ class Game(Program):
     """The game with the given frame_limit setting, walked through `walk`
     (frame_bench.go_to's screens); a window of `size`, or full-screen on an
     X screen of that size. `start`(session, probe) starts it in place of
-    the frame probe alone (the pad benchmark adds its driver)."""
+    the frame probe alone (the pad benchmark adds its driver); `game_dir`
+    another build's game in place of this one's."""
 
-    def __init__(self, args, driver, size, limit, stack, fullscreen=False, walk=("title", "menu"), start=None):
+    def __init__(self, args, driver, size, limit, stack, fullscreen=False, walk=("title", "menu"), start=None,
+                 game_dir=None):
+        game_dir = game_dir or args.game_dir
         settings = settings_text(*(() if fullscreen else size), driver=driver,
                                  display_type="fullscreen" if fullscreen else "windowed", extra=LIMITS[limit])
         self.session = s = stack.enter_context(Session(
-            args.game_dir, args.assets_dir, screen=size, settings=settings,
-            command=["taskset", "-c", str(args.game_cpu), os.path.join(args.game_dir, "quarrystone")]))
+            game_dir, args.assets_dir, screen=size, settings=settings,
+            command=["taskset", "-c", str(args.game_cpu), os.path.join(game_dir, "quarrystone")]))
         super().__init__("limit " + limit, FrameLog(os.path.join(s.tmp, "frames.log"), size))
         s.env.update(QS_FRAME_LOG=self.log.path)
         args.adjust_env(s.env)

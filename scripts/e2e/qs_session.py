@@ -92,10 +92,28 @@ class Xvfb(XServer):
                          os.path.join(log_dir, "xvfb.log"))
 
 
+def xvfb_of(depth=24, without=()):
+    """An Xvfb for Session's x_server whose screen has `depth` bits a pixel
+    and which leaves out the extensions named in `without` (MIT-SHM: as a
+    remote display is to a client)."""
+    class OtherXvfb(XServer):
+        def __init__(self, width, height, log_dir):
+            argv = ["Xvfb", "-screen", "0", "%dx%dx%d" % (width, height, depth), "-nolisten", "tcp", "-noreset"]
+            for extension in without:
+                argv += ["-extension", extension]
+            super().__init__(argv, os.path.join(log_dir, "xvfb.log"))
+    return OtherXvfb
+
+
 def grab(root, box=None):
     geometry = root.get_geometry()
     x, y, w, h = box if box else (0, 0, geometry.width, geometry.height)
     reply = root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+    if reply.depth == 16:
+        # 5-6-5 bits in 16-bit little-endian pixels, widened to 8 bits each.
+        raw = np.frombuffer(reply.data, dtype="<u2").reshape(h, w).astype(np.uint32)
+        rgb = [(raw >> 11) & 31, (raw >> 5) & 63, raw & 31]
+        return np.stack([(c * 255 // m).astype(np.uint8) for c, m in zip(rgb, (31, 63, 31))], axis=2)
     # 24-bit depth is stored as 32-bit little-endian pixels: B, G, R, pad.
     raw = np.frombuffer(reply.data, dtype=np.uint8).reshape(h, w, 4)
     return raw[:, :, 2::-1].copy()

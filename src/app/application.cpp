@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "app/frame_painter.h"
 #include "app/picture_events.h"
 #include "audio/music_player.h"
 #include "common/asset_file.h"
@@ -12,6 +14,7 @@
 #include "common/regular_file.h"
 #include "common/stop_signals.h"
 #include "common/window_request.h"
+#include "desktop/frame_presenter.h"
 #include "gui/screen_gui.h"
 #include "input/game_pads.h"
 
@@ -20,7 +23,6 @@ using namespace irr;
 namespace {
 
 const char* const ResourceArchive = "resources.zip";
-const video::SColor ClearColour(0xFF3F3F3F);
 
 void logSize(const char* what, const core::dimension2du& size) {
     const std::string line =
@@ -41,6 +43,7 @@ Application::Application(const Launch& launch) : clock(launch.clock) {
     state = ScreenSplash;
     layout = layoutFor(device->getVideoDriver()->getScreenSize());
     backdrop.emplace(device, layout);
+    startKeptFrames();
     showSplash();
     character = Character();
     // Before the music: SDL starts the pads here, before the sound device's
@@ -101,6 +104,21 @@ void Application::showSplash() {
     screenGui->showState(ScreenSplash, clock());
 }
 
+// Drawing every turn (frame_limit 0) stays the engine's own loop, the
+// picture every other way of drawing is held to. OpenGL keeps its own
+// present: its frame stays with the GPU, and the engine cannot read it back
+// here (a screenshot of llvmpipe's frame is black).
+void Application::startKeptFrames() {
+    if (requested.frameLimit == FrameLimitOff ||
+        device->getVideoDriver()->getDriverType() != video::EDT_BURNINGSVIDEO) {
+        return;
+    }
+    FramePresenter* presenter = game.window()->presenter();
+    if (presenter && presenter->usable()) {
+        painter = std::make_unique<FramePainter>(device, *backdrop, *presenter);
+    }
+}
+
 void Application::startMusic() {
     musicPlayer = std::make_unique<MusicPlayer>();
     musicPlayer->play(true);
@@ -125,6 +143,7 @@ void Application::shutdown() {
     musicPlayer.reset();
     gamePads.reset();
     screenGui.reset();
+    painter.reset();
 }
 
 void Application::run() {
@@ -136,6 +155,7 @@ void Application::run() {
     while (true) {
         game.window()->readEvents();
         if (game.window()->takeRepaintRequest()) {
+            windowLostPicture = true;
             scheduler.pictureChanged();
         }
         if (game.window()->destroyedFromOutside() || !device->run() || stopSignal()) {
@@ -164,6 +184,10 @@ void Application::runTurn() {
     }
     if (state == ScreenSplash) {
         backdrop->loadNextImage();
+        // The splash has time to spare once the images are in.
+        if (painter && !backdrop->imagesPending()) {
+            painter->prepare();
+        }
     }
     pauseAfter(drew, now);
 }
@@ -207,10 +231,15 @@ void Application::pauseAfter(bool drew, u32 now) {
     }
 }
 
-// Every frame shows the picture as it is now.
+// Every frame shows the picture as it is now: what changed of it, where the
+// painter can tell, or else the engine's whole frame.
 void Application::drawFrame() {
+    const bool repaint = std::exchange(windowLostPicture, false);
+    if (painter && painter->draw(state, screen().keptPicture(), screen().drawsControls(), repaint)) {
+        return;
+    }
     video::IVideoDriver* driver = device->getVideoDriver();
-    driver->beginScene(true, true, ClearColour, video::SExposedVideoData(), nullptr);
+    driver->beginScene(true, true, BackdropClearColour, video::SExposedVideoData(), nullptr);
     device->getSceneManager()->drawAll();
     if (screen().drawsControls()) {
         device->getGUIEnvironment()->drawAll();

@@ -16,6 +16,7 @@
 #include "gui/screen.h"
 #include "gui/screen_state.h"
 
+class FramePainter;
 class GamePads;
 class MusicPlayer;
 class ScreenGui;
@@ -58,6 +59,7 @@ private:
     void runTurn();
     void followRenderSize();
     void fireTimer(irr::u32 now);
+    void startKeptFrames();
     void drawFrame();
     void pauseAfter(bool drew, irr::u32 now);
 
@@ -80,6 +82,11 @@ private:
     Layout layout;
     std::optional<Backdrop> backdrop;
     FrameScheduler scheduler{FrameLimitMonitor, 0.0};
+    // Draws only what changed on the software renderer, when drawing on
+    // change; null where every frame is the engine's whole one.
+    std::unique_ptr<FramePainter> painter;
+    // The window lost its picture since the last frame (exposed, resized).
+    bool windowLostPicture = true;
     // The player's character, before the screens that show it.
     Character character;
     // The screen shown, and every screen.

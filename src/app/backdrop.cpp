@@ -55,6 +55,28 @@ void Backdrop::show(const char* path) {
     backdropNode->setMaterialTexture(0, shown.texture);
 }
 
+void Backdrop::drawPlane() {
+    scene::ISceneManager* scene = device->getSceneManager();
+    std::vector<scene::ISceneNode*> hidden;
+    for (scene::ISceneNode* node : scene->getRootSceneNode()->getChildren()) {
+        if (node != backdropNode && node != light && node != camera && node->isVisible()) {
+            node->setVisible(false);
+            hidden.push_back(node);
+        }
+    }
+    scene->drawAll();
+    for (scene::ISceneNode* node : hidden) {
+        node->setVisible(true);
+    }
+}
+
+void Backdrop::drawOverPlane() {
+    const bool planeShown = backdropNode->isVisible();
+    backdropNode->setVisible(false);
+    device->getSceneManager()->drawAll();
+    backdropNode->setVisible(planeShown);
+}
+
 void Backdrop::loadNextImage() {
     while (imagesPending() && images[next].loaded) {
         ++next;

@@ -6,6 +6,10 @@
 
 struct Layout;
 
+// The colour every frame is cleared to, which shows beside the plane where
+// the window's shape differs from the picture's.
+inline const irr::video::SColor BackdropClearColour(0xFF3F3F3F);
+
 // The scene every screen is drawn on: one plane facing a fixed camera, lit
 // by one light, with the screen's image as its texture. The plane stands
 // back by the layout's depth so that its picture fills the window's shape.
@@ -22,6 +26,12 @@ public:
     // Puts the image at `path` on the plane; a missing image leaves it
     // untextured.
     void show(const char* path);
+
+    // The scene in two passes that make the picture one drawAll makes: the
+    // plane alone, then everything else over it (the texts), so that the
+    // plane's picture can be kept between the two.
+    void drawPlane();
+    void drawOverPlane();
 
     // True while screen images wait to be loaded.
     bool imagesPending() const { return next < images.size(); }

@@ -9,6 +9,7 @@
 
 #include "common/game_title.h"
 #include "common/log.h"
+#include "desktop/frame_presenter.h"
 #include "desktop/keyboard_focus.h"
 #include "desktop/monitor_watch.h"
 #include "desktop/window_placement.h"
@@ -387,3 +388,10 @@ bool DesktopWindow::hasKeyboardFocus() const {
 }
 
 KeyRepeat DesktopWindow::keyRepeat() const { return display ? keyboardRepeat(display.get()) : KeyRepeat{}; }
+
+FramePresenter* DesktopWindow::presenter() {
+    if (!framePresenter && window && !destroyed) {
+        framePresenter = std::make_unique<FramePresenter>(display.get(), window);
+    }
+    return framePresenter.get();
+}

@@ -23,6 +23,7 @@ struct WindowSetup {
     FrameExtents frame;        // the frame `rect` was planned for
 };
 
+class FramePresenter;
 class WindowPlacement;
 
 // The game's own X window, from its creation to its end: made with
@@ -87,6 +88,8 @@ public:
     bool hasKeyboardFocus() const override;
     // The server's key repeat, asked when called.
     KeyRepeat keyRepeat() const override;
+    // Made on first use, for the window as it is (frame_presenter.h).
+    FramePresenter* presenter() override;
 
 private:
     void create(const WindowSetup& setup);
@@ -118,4 +121,5 @@ private:
     int randrEventBase = -1;
     // The full-screen key held down, whose repeats and release go nowhere.
     unsigned int heldFullscreenKey = 0;
+    std::unique_ptr<FramePresenter> framePresenter;
 };

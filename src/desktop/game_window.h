@@ -2,6 +2,8 @@
 
 #include "common/key_repeat.h"
 
+class FramePresenter;
+
 // What the game's main loop asks of the window it draws into: its events,
 // whether anyone can see it, a wait for its next event, the rate of the
 // monitor it is on, and for the pads the keyboard's focus and repeat. The desktop's window (desktop_window.h) is
@@ -30,4 +32,7 @@ public:
     virtual bool hasKeyboardFocus() const = 0;
     // How a held key repeats on this desktop.
     virtual KeyRepeat keyRepeat() const = 0;
+    // What puts the software renderer's frames into the window in place of
+    // the engine, or null where the engine presents them itself.
+    virtual FramePresenter* presenter() { return nullptr; }
 };

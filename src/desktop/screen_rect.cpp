@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// The sides of two rectangles far apart may not fit an int: they saturate.
+int saturated(long long side) {
+    return static_cast<int>(std::min<long long>(side, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
     const long long left = std::max(a.x, b.x);
     const long long top = std::max(a.y, b.y);
@@ -11,11 +20,20 @@ ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
     if (right <= left || bottom <= top) {
         return {};
     }
-    // The sides of two rectangles far apart may not fit an int: they
-    // saturate.
-    const long long most = std::numeric_limits<int>::max();
-    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::min(right - left, most)),
-            static_cast<int>(std::min(bottom - top, most))};
+    return {static_cast<int>(left), static_cast<int>(top), saturated(right - left), saturated(bottom - top)};
+}
+
+ScreenRect boundingBox(const ScreenRect& a, const ScreenRect& b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    return {left, top, saturated(std::max(a.right(), b.right()) - left),
+            saturated(std::max(a.bottom(), b.bottom()) - top)};
 }
 
 ScreenRect screenRectFrom(long x, long y, long width, long height) {

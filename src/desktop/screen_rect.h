@@ -2,9 +2,10 @@
 
 #include <string>
 
-// A rectangle of the X screen, in root window pixels. Its sums are taken in
-// 64 bits: a rectangle read from another client's property may hold any
-// 32-bit values until screenRectFrom() has judged it.
+// A rectangle of pixels: of the X screen, in root window pixels, or of the
+// game's window and the frames drawn for it. Its sums are taken in 64 bits:
+// a rectangle read from another client's property may hold any 32-bit
+// values until screenRectFrom() has judged it.
 struct ScreenRect {
     int x = 0;
     int y = 0;
@@ -29,6 +30,9 @@ struct ScreenRect {
 
 // The intersection of two rectangles; empty when they do not meet.
 ScreenRect intersect(const ScreenRect& a, const ScreenRect& b);
+
+// The smallest rectangle holding both; an empty one adds nothing.
+ScreenRect boundingBox(const ScreenRect& a, const ScreenRect& b);
 
 // Whether a value could be a place or a size on an X screen at all: the X
 // protocol carries positions in 16 signed bits and sizes in 16 unsigned bits.

@@ -36,6 +36,12 @@ public:
     virtual const char* image() const = 0;
     // Whether the controls (the GUI) are drawn over the scene.
     virtual bool drawsControls() const { return true; }
+    // A name for the picture the screen shows now, for a screen whose
+    // picture is one of a few that come back (the title's prompt shown or
+    // hidden), so that a frame already drawn is shown again instead of
+    // drawn: every picture with the name looks the same, pixel for pixel.
+    // Nothing for a picture not worth keeping.
+    virtual std::optional<int> keptPicture() const { return std::nullopt; }
 
     // Makes its controls, hidden, or moves them, for `stage`'s layout.
     virtual void layOut(const Stage& stage) = 0;

@@ -25,6 +25,9 @@ public:
     // The blink: the prompt flips, and the next half second counts from now.
     Reaction onTimer(irr::u32 now) override;
 
+    // The prompt shown or hidden: nothing else on the title changes.
+    std::optional<int> keptPicture() const override { return promptShown ? 1 : 0; }
+
     // Flips the prompt; nothing once it is retired.
     void toggleBlink();
 

@@ -14,7 +14,7 @@ from qs_check import check, wait_until
 from qs_flows import park, parse_args, reach_title, run_flows, session
 from qs_geometry import MENU_BUTTONS
 from qs_screens import button_box, changed_pixels
-from qs_session import Cover, settings_text
+from qs_session import Cover, settings_text, xvfb_of
 
 PROBE = os.environ.get("QS_FRAME_PROBE", "")
 # Quiet this long counts as "no frames": several hundred frame periods.
@@ -27,12 +27,16 @@ class FrameLog:
     def __init__(self, path):
         self.path = path
 
-    def count(self):
+    def calls(self):
+        """The call that presented each frame (put, shm, copy or swap)."""
         try:
             with open(self.path) as f:
-                return sum(1 for line in f if line.startswith("frame "))
+                return [line.split()[-1] for line in f if line.startswith("frame ")]
         except FileNotFoundError:
-            return 0
+            return []
+
+    def count(self):
+        return len(self.calls())
 
     def wait_quiet(self, what, timeout=20):
         """Waits until no frame has been presented for QUIET_SECONDS (a frame
@@ -51,9 +55,10 @@ class FrameLog:
         wait_until(lambda: self.count() > count, timeout, interval=0.01, what="a frame once %s" % what)
 
 
-def menu_with_probe(args, size, driver):
+def menu_with_probe(args, size, driver, x_server=None):
+    extra = {"x_server": x_server} if x_server else {}
     s = session(args, size, settings=settings_text(*size, driver=driver), expect_size=size,
-                env={"LD_PRELOAD": PROBE, "QS_FRAME_LOG": ""})
+                env={"LD_PRELOAD": PROBE, "QS_FRAME_LOG": ""}, **extra)
     s.env["QS_FRAME_LOG"] = os.path.join(s.tmp, "frames.log")
     reach_title(s)
     s.key("space")
@@ -105,6 +110,22 @@ def flow_uncovered_part(args, size, driver):
         close_and_expect_0(s)
 
 
+def flow_pixels_of_another_depth(args, size):
+    """On a display of 16-bit pixels, not the software renderer's, the game's
+    own presenter stands aside: every frame goes out whole the engine's way
+    (XPutImage), and the menu and its ring show as they should."""
+    s, frames = menu_with_probe(args, size, "software", xvfb_of(depth=16))
+    with s:
+        frames.wait_quiet("the menu is still")
+        box = button_box(s, MENU_BUTTONS["Start"], widen=1.6)
+        before = s.window_shot(box)
+        s.quick_key("Tab")
+        wait_until(lambda: changed_pixels(s.window_shot(box), before) > 50, 5, 0.01, "the focus ring around Start")
+        calls = set(frames.calls())
+        check(calls == {"put"}, "frames went out through %s, not the engine's XPutImage alone" % sorted(calls))
+        close_and_expect_0(s)
+
+
 def check_hidden_then_shown(s, frames, hide, show, what):
     hide()
     hidden = frames.wait_quiet(what)
@@ -137,7 +158,7 @@ def flows():
                 run(args, size, driver, *extra)
             flow.__name__ = "flow_%s_%s" % (name, driver)
             made.append(flow)
-    return made
+    return made + [flow_pixels_of_another_depth]
 
 
 if __name__ == "__main__":
