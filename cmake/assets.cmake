@@ -56,7 +56,7 @@ add_custom_command(OUTPUT ${CHECKMARKS}
 
 set(RESOURCES_ZIP ${GAME_DIR}/resources.zip)
 add_custom_command(OUTPUT ${RESOURCES_ZIP}
-  COMMAND ${PYTHON3} ${TOOLS}/pack_zip.py --out ${RESOURCES_ZIP} --root ${ASSET_DIR} meshes images fonts icons
+  COMMAND ${PYTHON3} ${TOOLS}/pack_zip.py --out ${RESOURCES_ZIP} --root ${ASSET_DIR} ${MESH} ${SCREENS} ${FONTS} ${CHECKMARKS}
   DEPENDS ${TOOLS}/pack_zip.py ${MESH} ${SCREENS} ${FONTS} ${CHECKMARKS}
   COMMENT "Packing resources.zip")
 

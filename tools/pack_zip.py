@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Packs asset folders into a ZIP with fixed timestamps and a sorted entry
-order, so the same assets always give a byte-identical archive."""
+"""Packs the asset files named into a ZIP, each under its path below the
+staging root, with fixed timestamps and a sorted entry order, so the same
+assets always give a byte-identical archive. Only the files the build makes
+are named: whatever else an older build left in the staging folder stays
+out."""
 import argparse
 import os
 import zipfile
@@ -8,20 +11,16 @@ import zipfile
 FIXED_TIME = (2026, 1, 1, 0, 0, 0)
 
 
-def files_under(root, folder):
-    for dirpath, _, names in os.walk(os.path.join(root, folder)):
-        for name in names:
-            full = os.path.join(dirpath, name)
-            yield os.path.relpath(full, root).replace(os.sep, "/"), full
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True)
     parser.add_argument("--root", required=True)
-    parser.add_argument("folders", nargs="+")
+    parser.add_argument("files", nargs="+")
     args = parser.parse_args()
-    entries = sorted(e for folder in args.folders for e in files_under(args.root, folder))
+    entries = sorted((os.path.relpath(full, args.root).replace(os.sep, "/"), full) for full in args.files)
+    outside = [name for name, _ in entries if name.startswith("../")]
+    if outside:
+        parser.error("not below %s: %s" % (args.root, ", ".join(outside)))
     tmp = args.out + ".tmp"
     with zipfile.ZipFile(tmp, "w") as archive:
         for name, full in entries:
