@@ -59,20 +59,18 @@ void CharacterSheetScreen::placePointButtons(const Stage& stage, SheetLine& line
     line.minus->setTabStop(false);
 }
 
-// Values, then labels, then the point buttons.
-void CharacterSheetScreen::enter(u32 /*now*/) {
-    ring.clear();
-    setTextsVisible(&SheetLine::value, true);
-    setTextsVisible(&SheetLine::label, true);
-    setPointButtonsVisible(true);
-}
-
-// The reverse: the point buttons first, then values, then labels.
-void CharacterSheetScreen::leave() {
-    ring.clear();
-    setPointButtonsVisible(false);
-    setTextsVisible(&SheetLine::value, false);
-    setTextsVisible(&SheetLine::label, false);
+// Shown: values, then labels, then the point buttons. Hidden: the point
+// buttons first, then values, then labels.
+void CharacterSheetScreen::showControls(bool visible) {
+    if (visible) {
+        setTextsVisible(&SheetLine::value, true);
+        setTextsVisible(&SheetLine::label, true);
+        setPointButtonsVisible(true);
+    } else {
+        setPointButtonsVisible(false);
+        setTextsVisible(&SheetLine::value, false);
+        setTextsVisible(&SheetLine::label, false);
+    }
 }
 
 void CharacterSheetScreen::setTextsVisible(scene::ITextSceneNode* SheetLine::*text, bool visible) {

@@ -5,9 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "gui/control_registry.h"
-#include "gui/focus_ring.h"
-#include "gui/screen.h"
+#include "gui/control_screen.h"
 #include "gui/sheet_rows.h"
 
 class Character;
@@ -17,15 +15,13 @@ class Character;
 // out, and a "+" and a "-" button beside each attribute. The buttons are
 // shown but nothing acts on them yet, so the keyboard passes them by.
 // Escape goes back to the menu.
-class CharacterSheetScreen : public Screen {
+class CharacterSheetScreen : public ControlScreen {
 public:
     CharacterSheetScreen(const Character& character, FocusRing ring, ControlRegistry& registry)
-        : character(character), ring(ring), registry(registry) {}
+        : ControlScreen(ring, registry), character(character) {}
 
     const char* image() const override;
     void layOut(const Stage& stage) override;
-    void enter(irr::u32 now) override;
-    void leave() override;
     Reaction onEvent(const irr::SEvent& event) override;
 
 private:
@@ -40,10 +36,9 @@ private:
     void placePointButtons(const Stage& stage, SheetLine& line, irr::s32 minusId);
     void setTextsVisible(irr::scene::ITextSceneNode* SheetLine::*text, bool visible);
     void setPointButtonsVisible(bool visible);
+    void showControls(bool visible) override;
 
     const Character& character;
-    FocusRing ring;
-    ControlRegistry& registry;
     std::optional<SheetRows> rows;  // as the record was when first laid out
     std::array<SheetLine, SheetRowCount> sheet;
 };

@@ -37,17 +37,7 @@ void MenuScreen::create(const Stage& stage) {
     ring.setOrder({startButton, resumeButton, optionsButton, exitButton});
 }
 
-void MenuScreen::enter(u32 /*now*/) {
-    ring.clear();
-    setVisible(true);
-}
-
-void MenuScreen::leave() {
-    ring.clear();
-    setVisible(false);
-}
-
-void MenuScreen::setVisible(bool visible) {
+void MenuScreen::showControls(bool visible) {
     exitButton->setVisible(visible);
     optionsButton->setVisible(visible);
     resumeButton->setVisible(visible);

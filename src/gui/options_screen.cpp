@@ -41,17 +41,7 @@ void OptionsScreen::layOut(const Stage& stage) {
     ring.setOrder({musicCheckBox, doneButton});
 }
 
-void OptionsScreen::enter(u32 /*now*/) {
-    ring.clear();
-    setVisible(true);
-}
-
-void OptionsScreen::leave() {
-    ring.clear();
-    setVisible(false);
-}
-
-void OptionsScreen::setVisible(bool visible) {
+void OptionsScreen::showControls(bool visible) {
     musicCheckBox->setVisible(visible);
     doneButton->setVisible(visible);
 }

@@ -2,29 +2,23 @@
 
 #include <irrlicht.h>
 
-#include "gui/control_registry.h"
-#include "gui/focus_ring.h"
-#include "gui/screen.h"
+#include "gui/control_screen.h"
 
 // The options panel, over the menu's image: a "Music On" box, ticked as the
 // music plays from the start, that silences and restores the music, and
 // "Done", which goes back to the menu as Escape does.
-class OptionsScreen : public Screen {
+class OptionsScreen : public ControlScreen {
 public:
-    OptionsScreen(FocusRing ring, ControlRegistry& registry) : ring(ring), registry(registry) {}
+    using ControlScreen::ControlScreen;
 
     const char* image() const override;
     void layOut(const Stage& stage) override;
-    void enter(irr::u32 now) override;
-    void leave() override;
     Reaction onEvent(const irr::SEvent& event) override;
 
 private:
     irr::core::recti musicBox(const Stage& stage) const;
-    void setVisible(bool visible);
+    void showControls(bool visible) override;
 
-    FocusRing ring;
-    ControlRegistry& registry;
     irr::gui::IGUIButton* doneButton = nullptr;
     irr::gui::IGUICheckBox* musicCheckBox = nullptr;
 };
